@@ -1,0 +1,67 @@
+#include "platform/core/log.hpp"
+
+#include <cstdio>
+
+namespace pf {
+namespace {
+std::vector<Event>& store() {
+  static std::vector<Event> events;
+  return events;
+}
+std::function<double()>& clock() {
+  static std::function<double()> c;
+  return c;
+}
+bool& quiet() {
+  static bool q = false;
+  return q;
+}
+void write(const char* level, const std::string& text) {
+  if (!quiet()) std::fprintf(stderr, "[%s] %s\n", level, text.c_str());
+  Events::add("log", {{"text", text}, {"level", std::string(level)}});
+}
+}  // namespace
+
+const EventValue* Event::get(const std::string& key) const {
+  for (auto& [k, v] : fields)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+std::string Event::text(const std::string& key) const {
+  auto* v = get(key);
+  if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
+  return {};
+}
+
+void Events::add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields) {
+  double t = clock() ? clock()() : 0.0;
+  store().push_back(Event{t, std::move(kind), std::move(fields)});
+}
+const std::vector<Event>& Events::all() { return store(); }
+void Events::clear() { store().clear(); }
+void Events::setClock(std::function<double()> c) { clock() = std::move(c); }
+std::vector<Event> Events::ofKind(const std::string& kind) {
+  std::vector<Event> out;
+  for (auto& e : store())
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+void Log::info(const std::string& text) { write("info", text); }
+void Log::warn(const std::string& text) { write("warn", text); }
+void Log::error(const std::string& text) { write("error", text); }
+std::vector<std::string> Log::lines() {
+  std::vector<std::string> out;
+  for (auto& e : store())
+    if (e.kind == "log") out.push_back(e.text("text"));
+  return out;
+}
+bool Log::contains(const std::string& exact) {
+  for (auto& e : store())
+    if (e.kind == "log" && e.text("text") == exact) return true;
+  return false;
+}
+void Log::setQuiet(bool q) { quiet() = q; }
+
+}  // namespace pf

@@ -1,0 +1,47 @@
+#pragma once
+// The debug log and the record of everything the game did (scene loads, sounds,
+// toasts, files, addresses, ads, analytics). The scripted driver dumps the record.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pf {
+
+using EventValue = std::variant<std::string, double, std::int64_t, bool>;
+
+struct Event {
+  double t = 0;  // game time when it happened
+  std::string kind;
+  std::vector<std::pair<std::string, EventValue>> fields;
+  const EventValue* get(const std::string& key) const;
+  std::string text(const std::string& key) const;  // "" when absent or not text
+};
+
+class Events {
+ public:
+  // Appends an event stamped with the current game time.
+  static void add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields = {});
+  static const std::vector<Event>& all();
+  static void clear();
+  // Game time source; set by the engine clock.
+  static void setClock(std::function<double()> clock);
+  // Everything of one kind, in order.
+  static std::vector<Event> ofKind(const std::string& kind);
+};
+
+// Debug log: writes to stderr and records a "log" event with exactly the text.
+class Log {
+ public:
+  static void info(const std::string& text);
+  static void warn(const std::string& text);
+  static void error(const std::string& text);
+  // Lines logged so far (the texts only), for tests.
+  static std::vector<std::string> lines();
+  static bool contains(const std::string& exact);
+  static void setQuiet(bool quiet);  // tests silence stderr
+};
+
+}  // namespace pf

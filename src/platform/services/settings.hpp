@@ -1,0 +1,35 @@
+#pragma once
+// The settings store: integers and texts kept across restarts in one file.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace pf {
+
+class Settings {
+ public:
+  using Value = std::variant<std::int64_t, std::string>;
+
+  // Where the file lives: DIR/settings.json. Loads it (a damaged file is moved
+  // aside and logged, and the store starts empty).
+  static void open(const std::string& dir);
+  // The folder used when none is given: $XDG_CONFIG_HOME/cookie-kitchen or ~/.config/cookie-kitchen.
+  static std::string defaultDir();
+  static const std::string& dir();
+
+  static int getInt(const std::string& key, int def = 0);
+  static std::string getString(const std::string& key, const std::string& def = "");
+  static void setInt(const std::string& key, int value);
+  static void setString(const std::string& key, const std::string& value);
+  static bool hasKey(const std::string& key);
+  static void deleteKey(const std::string& key);
+  static void deleteAll();
+  static const std::map<std::string, Value>& all();
+
+  // In-memory only store (tests, or no writable folder).
+  static void openInMemory();
+};
+
+}  // namespace pf
