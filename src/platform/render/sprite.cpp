@@ -2,7 +2,16 @@
 
 #include <SDL.h>
 
+#include <unordered_set>
+
 namespace pf {
+namespace {
+// Sprites that currently hold a texture. Everything renders on the main thread.
+std::unordered_set<const Sprite*>& withTexture() {
+  static std::unordered_set<const Sprite*> set;
+  return set;
+}
+}  // namespace
 
 Sprite::Sprite(std::string path, SDL_Surface* surface) : path_(std::move(path)), surface_(surface) {
   if (surface_) {
@@ -21,15 +30,77 @@ SDL_Texture* Sprite::texture(SDL_Renderer* renderer) const {
   if (texture_ && textureOwner_ == renderer) return texture_;
   releaseTexture();
   texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  if (!texture_) return nullptr;
   textureOwner_ = renderer;
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  withTexture().insert(this);
   return texture_;
 }
 
 void Sprite::releaseTexture() const {
-  if (texture_) SDL_DestroyTexture(texture_);
+  if (texture_) {
+    SDL_DestroyTexture(texture_);
+    withTexture().erase(this);
+  }
   texture_ = nullptr;
   textureOwner_ = nullptr;
+}
+
+void Sprite::releaseTexturesOf(SDL_Renderer* renderer) {
+  std::vector<const Sprite*> owned;
+  for (const Sprite* s : withTexture())
+    if (s->textureOwner_ == renderer) owned.push_back(s);
+  for (const Sprite* s : owned) s->releaseTexture();
+}
+
+const std::vector<PixelRect>& Sprite::opaqueRects() const {
+  if (opaqueRectsReady_) return opaqueRects_;
+  opaqueRectsReady_ = true;
+  if (!surface_ || width_ <= 0 || height_ <= 0) return opaqueRects_;
+  if (!SDL_ISPIXELFORMAT_ALPHA(surface_->format->format) && surface_->format->palette == nullptr &&
+      !SDL_HasColorKey(surface_)) {
+    opaqueRects_.push_back({0, 0, width_, height_});
+    return opaqueRects_;
+  }
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) {
+    opaqueRects_.push_back({0, 0, width_, height_});
+    return opaqueRects_;
+  }
+  // Runs of opaque pixels per row; a run that repeats exactly on the next row
+  // grows its rectangle downwards instead of starting a new one.
+  std::vector<PixelRect> open, next;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < height_; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    next.clear();
+    int x = 0;
+    while (x < width_) {
+      while (x < width_ && (row[x] >> 24) < 128) ++x;
+      if (x >= width_) break;
+      int start = x;
+      while (x < width_ && (row[x] >> 24) >= 128) ++x;
+      PixelRect run{start, y, x - start, 1};
+      bool grown = false;
+      for (auto& r : open) {
+        if (r.x == run.x && r.w == run.w && r.y + r.h == y) {
+          ++r.h;
+          next.push_back(r);
+          r.w = 0;  // taken over
+          grown = true;
+          break;
+        }
+      }
+      if (!grown) next.push_back(run);
+    }
+    for (auto& r : open)
+      if (r.w > 0) opaqueRects_.push_back(r);
+    std::swap(open, next);
+  }
+  for (auto& r : open) opaqueRects_.push_back(r);
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return opaqueRects_;
 }
 
 }  // namespace pf

@@ -2,12 +2,19 @@
 // A picture loaded from the assets (or made at run time from a captured frame).
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace pf {
+
+// An axis-aligned block of pixels inside a picture.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  constexpr bool operator==(const PixelRect&) const = default;
+};
 
 class Sprite {
  public:
@@ -24,6 +31,14 @@ class Sprite {
   SDL_Texture* texture(SDL_Renderer* renderer) const;
   // Drops textures (a renderer is going away).
   void releaseTexture() const;
+  // Drops the textures every live sprite holds for this renderer; the renderer
+  // calls it before it is destroyed, so no sprite keeps a dangling texture.
+  static void releaseTexturesOf(SDL_Renderer* renderer);
+
+  // The opaque part of the picture (alpha at least half) as non-overlapping
+  // rectangles in pixel coordinates, computed on first use. Masks use it to
+  // erase with hard edges where blend modes can't do it.
+  const std::vector<PixelRect>& opaqueRects() const;
 
  private:
   std::string path_;
@@ -31,6 +46,8 @@ class Sprite {
   int width_ = 0, height_ = 0;
   mutable SDL_Texture* texture_ = nullptr;
   mutable SDL_Renderer* textureOwner_ = nullptr;
+  mutable std::vector<PixelRect> opaqueRects_;
+  mutable bool opaqueRectsReady_ = false;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -1,0 +1,137 @@
+#include "platform/audio/audio_clip.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/audio/audio.hpp"
+#include "platform/core/log.hpp"
+
+namespace pf {
+namespace {
+
+std::uint32_t le32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::uint16_t le16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+
+bool readFile(const std::string& path, std::vector<unsigned char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+Mix_Chunk* chunkFrom(const std::vector<unsigned char>& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
+// What the mixer holds, converted to the device's format.
+double chunkSeconds(const Mix_Chunk* chunk) {
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (!chunk || !Mix_QuerySpec(&frequency, &format, &channels)) return 0;
+  const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  return bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+}
+
+}  // namespace
+
+std::optional<double> wavDuration(const std::vector<unsigned char>& b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    return std::nullopt;
+  bool haveFmt = false;
+  std::uint16_t format = 0, blockAlign = 0;
+  std::uint32_t rate = 0, byteRate = 0;
+  std::optional<std::uint32_t> factFrames;
+  std::optional<std::uint64_t> dataBytes;
+  std::size_t pos = 12;
+  while (pos + 8 <= b.size()) {
+    const unsigned char* id = b.data() + pos;
+    const std::uint64_t size = le32(id + 4);
+    const std::size_t body = pos + 8;
+    const std::uint64_t available = b.size() - body;
+    if (std::memcmp(id, "fmt ", 4) == 0) {
+      if (size < 16 || available < 16) return std::nullopt;
+      format = le16(id + 8);
+      rate = le32(id + 12);
+      byteRate = le32(id + 16);
+      blockAlign = le16(id + 20);
+      haveFmt = true;
+    } else if (std::memcmp(id, "fact", 4) == 0 && size >= 4 && available >= 4) {
+      factFrames = le32(id + 8);
+    } else if (std::memcmp(id, "data", 4) == 0 && !dataBytes) {
+      // Writers that stream leave the size open or too large: trust the file.
+      dataBytes = std::min(size, available);
+    }
+    pos = body + std::size_t(size) + std::size_t(size & 1);  // chunks are padded to even sizes
+  }
+  if (!haveFmt || !dataBytes || rate == 0) return std::nullopt;
+  // PCM, float, A-law, mu-law and the extensible wrapper: whole frames of blockAlign bytes.
+  const bool framed = format == 1 || format == 3 || format == 6 || format == 7 || format == 0xFFFE;
+  if (framed && blockAlign > 0) return double(*dataBytes / blockAlign) / rate;
+  if (factFrames) return double(*factFrames) / rate;  // compressed: the header counts the frames
+  if (byteRate > 0) return double(*dataBytes) / byteRate;
+  return std::nullopt;
+}
+
+AudioClip::AudioClip(Private, std::string name, std::string filePath, double duration)
+    : name_(std::move(name)), filePath_(std::move(filePath)), duration_(duration) {}
+
+AudioClip::~AudioClip() { releaseChunk(); }
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath, const std::string& filePath) {
+  std::vector<unsigned char> bytes;
+  if (!readFile(filePath, bytes)) {
+    Log::warn("Audio: cannot read the sound " + resourcePath + " (" + filePath + ")");
+    return nullptr;
+  }
+  std::optional<double> seconds = wavDuration(bytes);
+  Mix_Chunk* chunk = Audio::deviceOpen() ? chunkFrom(bytes) : nullptr;
+  if (!seconds && chunk) seconds = chunkSeconds(chunk);
+  if (!seconds) {
+    if (chunk) Mix_FreeChunk(chunk);
+    Log::warn("Audio: the sound " + resourcePath + " (" + filePath + ") is not a WAV file");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>(Private{}, resourcePath, filePath, *seconds);
+  if (Audio::deviceOpen()) {
+    clip->chunkTried_ = true;
+    if (chunk) {
+      clip->chunk_ = chunk;
+      Audio::chunkLoaded(clip.get());
+    } else {
+      Log::warn("Audio: the mixer cannot play " + resourcePath + ": " + Mix_GetError());
+    }
+  }
+  return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+  if (chunk_ || chunkTried_ || !Audio::deviceOpen()) return chunk_;
+  chunkTried_ = true;
+  std::vector<unsigned char> bytes;
+  if (readFile(filePath_, bytes)) chunk_ = chunkFrom(bytes);
+  if (chunk_)
+    Audio::chunkLoaded(this);
+  else
+    Log::warn("Audio: the mixer cannot play " + name_ + " (" + filePath_ + ")");
+  return chunk_;
+}
+
+void AudioClip::releaseChunk() const {
+  if (chunk_) {
+    Audio::chunkFreed(this);
+    Mix_FreeChunk(chunk_);
+  }
+  chunk_ = nullptr;
+  chunkTried_ = false;
+}
+
+}  // namespace pf

@@ -1,0 +1,50 @@
+#pragma once
+// A sound from the assets: its resource path, its length and, while a sound
+// device is open, the mixer's samples. Without a device a clip still knows its
+// length, so a silent game (and a test) keeps the same timing as a loud one.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace pf {
+
+// Length in seconds of the sound in a RIFF/WAVE file, from its header alone;
+// nothing when the bytes are not a WAV file we understand.
+std::optional<double> wavDuration(const std::vector<unsigned char>& bytes);
+
+class AudioClip {
+  struct Private {};
+
+ public:
+  // Reads filePath and names the clip resourcePath. Null, with a warning in the
+  // log, when the file cannot be read or holds no sound we can time or play.
+  static std::shared_ptr<AudioClip> load(const std::string& resourcePath, const std::string& filePath);
+
+  AudioClip(Private, std::string name, std::string filePath, double duration);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+
+  const std::string& name() const { return name_; }  // the resource path
+  double duration() const { return duration_; }      // seconds
+  // The mixer's samples: loaded on first use while a device is open (a clip
+  // loaded before the device opened gets them then); null without a device.
+  Mix_Chunk* chunk() const;
+
+ private:
+  friend class Audio;
+  void releaseChunk() const;  // the device is closing
+
+  std::string name_;
+  std::string filePath_;
+  double duration_ = 0;
+  mutable Mix_Chunk* chunk_ = nullptr;
+  mutable bool chunkTried_ = false;
+};
+
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+}  // namespace pf

@@ -1,0 +1,147 @@
+#include "platform/core/bind.hpp"
+
+#include "platform/audio/audio.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/services/resources.hpp"
+
+namespace pf {
+
+float readNumber(const json& j, LoadContext& ctx) {
+  if (!j.is_number()) ctx.fail("expected a number");
+  return j.get<float>();
+}
+
+Vec2 readVec2(const json& j, LoadContext& ctx) {
+  if (j.is_number()) return {j.get<float>(), j.get<float>()};
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) ctx.fail("expected [x, y]");
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+Vec3 readVec3(const json& j, LoadContext& ctx) {
+  if (j.is_number()) return {j.get<float>(), j.get<float>(), j.get<float>()};
+  if (!j.is_array() || (j.size() != 2 && j.size() != 3)) ctx.fail("expected [x, y, z]");
+  for (auto& v : j)
+    if (!v.is_number()) ctx.fail("expected [x, y, z]");
+  return {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+}
+
+Color readColor(const json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    // "#rrggbb" or "#rrggbbaa"
+    std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      auto hex = [&](size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f; };
+      try {
+        return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+      } catch (...) {
+      }
+    }
+    ctx.fail("expected a colour \"#rrggbb\" or [r, g, b, a]");
+  }
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail("expected a colour [r, g, b, a]");
+  for (auto& v : j)
+    if (!v.is_number()) ctx.fail("expected a colour [r, g, b, a]");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+CallArg readCallArg(const json& j, LoadContext& ctx, const std::function<void(GameObject*)>& objectSetter) {
+  if (j.is_null()) return {};
+  if (j.is_boolean()) return j.get<bool>();
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number()) return j.get<float>();
+  if (j.is_string()) return j.get<std::string>();
+  if (j.is_object() && j.contains("object") && j["object"].is_string()) {
+    ctx.deferRef(j["object"].get<std::string>(), objectSetter);
+    return Ref<GameObject>();
+  }
+  ctx.fail("expected an argument: a number, a text, true/false or {\"object\": path}");
+}
+
+void FieldTraits<SpritePtr>::read(const json& j, LoadContext& ctx, SpritePtr& out) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) ctx.fail("expected a picture path");
+  out = Resources::sprite(j.get<std::string>());
+  if (!out) ctx.fail("no picture at " + j.get<std::string>());
+}
+
+void FieldTraits<std::shared_ptr<AudioClip>>::read(const json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) ctx.fail("expected a sound path");
+  out = Resources::clip(j.get<std::string>());
+  if (!out) ctx.fail("no sound at " + j.get<std::string>());
+}
+
+void FieldTraits<std::shared_ptr<const Prefab>>::read(const json& j, LoadContext& ctx,
+                                                      std::shared_ptr<const Prefab>& out) {
+  if (j.is_null()) {
+    out.reset();
+    return;
+  }
+  if (!j.is_string()) ctx.fail("expected a template path");
+  out = Resources::prefab(j.get<std::string>());
+  if (!out) ctx.fail("no template at " + j.get<std::string>());
+}
+
+void FieldTraits<AnimationCurve>::read(const json& j, LoadContext& ctx, AnimationCurve& out) {
+  if (j.is_object() && j.contains("linear")) {
+    const json& l = j["linear"];
+    if (!l.is_array() || l.size() != 4) ctx.fail("expected {\"linear\": [t0, v0, t1, v1]}");
+    out = AnimationCurve::linear(readNumber(l[0], ctx), readNumber(l[1], ctx), readNumber(l[2], ctx), readNumber(l[3], ctx));
+    return;
+  }
+  if (!j.is_array()) ctx.fail("expected a list of keys");
+  std::vector<Keyframe> keys;
+  for (auto& k : j) {
+    if (!k.is_object()) ctx.fail("expected a key {\"time\", \"value\", \"inTangent\", \"outTangent\"}");
+    Keyframe f;
+    for (auto& [name, v] : k.items()) {
+      if (name == "time") f.time = readNumber(v, ctx);
+      else if (name == "value") f.value = readNumber(v, ctx);
+      else if (name == "inTangent") f.inTangent = readNumber(v, ctx);
+      else if (name == "outTangent") f.outTangent = readNumber(v, ctx);
+      else ctx.fail("unknown key field " + name);
+    }
+    keys.push_back(f);
+  }
+  out = AnimationCurve(std::move(keys));
+}
+
+namespace detail {
+GameObject* argObject(const CallArg& a) {
+  if (auto* r = std::get_if<Ref<GameObject>>(&a)) return r->get();
+  if (auto* c = std::get_if<Ref<Component>>(&a)) return c->get() ? c->get()->gameObject() : nullptr;
+  return nullptr;
+}
+Component* argComponent(const CallArg& a) {
+  if (auto* c = std::get_if<Ref<Component>>(&a)) return c->get();
+  return nullptr;
+}
+int argInt(const CallArg& a) {
+  if (auto* i = std::get_if<int>(&a)) return *i;
+  if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
+  return 0;
+}
+float argFloat(const CallArg& a) {
+  if (auto* f = std::get_if<float>(&a)) return *f;
+  if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  return 0;
+}
+bool argBool(const CallArg& a) {
+  if (auto* b = std::get_if<bool>(&a)) return *b;
+  if (auto* i = std::get_if<int>(&a)) return *i != 0;
+  return false;
+}
+std::string argText(const CallArg& a) {
+  if (auto* s = std::get_if<std::string>(&a)) return *s;
+  return {};
+}
+}  // namespace detail
+
+}  // namespace pf

@@ -1,0 +1,310 @@
+#include "platform/core/engine.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/component.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace pf {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : scenes_(std::make_unique<SceneManager>()), tweens_(std::make_unique<Tweens>()) {
+  previous_ = g_current;
+  g_current = this;
+  Events::setClock([this] { return time_; });
+}
+
+Engine::~Engine() {
+  // Tear down the world: destroy callbacks run, nothing else is scheduled.
+  std::vector<GameObject*> all = roots();
+  for (auto* r : all) destroy(r);
+  processDestroyed();
+  scheduler_.clear();
+  tweens_->clear();
+  live_.clear();
+  g_current = previous_;
+  if (g_current) {
+    Engine* e = g_current;
+    Events::setClock([e] { return e->time_; });
+  } else {
+    Events::setClock({});
+  }
+}
+
+Engine& Engine::current() {
+  if (!g_current) throw std::logic_error("no engine");
+  return *g_current;
+}
+
+bool Engine::exists() { return g_current != nullptr; }
+
+void Engine::guarded(const char* what, const Component* c, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& ex) {
+    Log::error(std::string("Exception in ") + (c ? c->typeName() : std::string("engine")) + "." + what +
+               (c && c->gameObject() ? " on " + c->gameObject()->path() : std::string()) + ": " + ex.what());
+  } catch (...) {
+    Log::error(std::string("Exception in ") + (c ? c->typeName() : std::string("engine")) + "." + what);
+  }
+}
+
+void Engine::step(float dt) {
+  if (dt < 0) dt = 0;
+  ++frame_;
+  unscaledDeltaTime_ = dt;
+  unscaledTime_ += dt;
+  deltaTime_ = dt * timeScale_;
+  time_ += deltaTime_;
+  scheduler_.setLogicalNow(time_);
+
+  if (inputPhase) inputPhase();
+  runStartsAndUpdates();
+  scheduler_.setLogicalNow(time_);
+  scheduler_.runDue(time_);
+  scheduler_.setLogicalNow(time_);
+  tweens_->step(time_);
+  scheduler_.setLogicalNow(time_);
+  if (contactsPhase) contactsPhase();
+  scheduler_.runEndOfFrame(time_);
+  if (renderPhase) renderPhase();
+  processDestroyed();
+  scenes_->processPending();
+  scheduler_.setLogicalNow(time_);
+  if (afterFramePhase) afterFramePhase();
+}
+
+void Engine::advance(double seconds, float dt) {
+  const double end = unscaledTime_ + seconds - 1e-9;
+  while (unscaledTime_ < end && !quit_) step(dt);
+}
+
+bool Engine::runUntil(const std::function<bool()>& pred, double maxSeconds, float dt) {
+  const double end = unscaledTime_ + maxSeconds;
+  while (!pred()) {
+    if (unscaledTime_ >= end || quit_) return pred();
+    step(dt);
+  }
+  return true;
+}
+
+void Engine::runStartsAndUpdates() {
+  // Snapshot: what is created during this phase starts next frame.
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i].get();
+    if (!c->destroyed() && !c->startedInternal() && c->awokenInternal() && c->isActiveAndEnabled()) c->runStart();
+  }
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i].get();
+    if (!c->destroyed() && c->startedInternal() && c->isActiveAndEnabled())
+      guarded("update", c, [c] { c->update(); });
+  }
+}
+
+bool Engine::inWorld(const GameObject* o) const {
+  const GameObject* r = o;
+  while (r->parent()) r = r->parent();
+  return r->scene() != nullptr || r->persistent();
+}
+
+void Engine::onComponentLive(Component* c) {
+  live_.push_back(c->shared_from_this());
+  if (c->gameObject()->activeInHierarchy()) {
+    c->runAwake();
+    c->syncEnabledState();
+  }
+}
+
+void Engine::wakeTree(GameObject* root) {
+  // Register every component first, then wake in hierarchy order.
+  std::vector<Component*> comps;
+  std::function<void(GameObject*)> collect = [&](GameObject* o) {
+    for (auto& c : o->components()) {
+      live_.push_back(c);
+      comps.push_back(c.get());
+    }
+    for (auto& ch : o->children()) collect(ch.get());
+  };
+  collect(root);
+  for (Component* c : comps) {
+    if (c->destroyed() || !c->gameObject()->activeInHierarchy()) continue;
+    c->runAwake();
+    c->syncEnabledState();
+  }
+}
+
+GameObject* Engine::createObject(const std::string& name, GameObject* parent, bool withRect) {
+  auto o = std::make_shared<GameObject>(name);
+  if (withRect) o->makeRect();
+  GameObject* raw = o.get();
+  if (parent) {
+    parent->addChildInternal(std::move(o));
+  } else if (Scene* s = activeScene()) {
+    s->addRoot(std::move(o));
+  } else {
+    raw->setPersistentInternal(true);  // no scene yet: keep it alive with the app
+    persistent_.push_back(std::move(o));
+  }
+  return raw;
+}
+
+void Engine::destroy(GameObject* o) {
+  if (!o || o->destroyed()) return;
+  o->markDestroyed();
+  pendingDestroy_.push_back(o->shared_from_this());
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyed()) return;
+  c->markDestroyed();
+  pendingDestroyComponents_.push_back(c->shared_from_this());
+}
+
+void Engine::destroyNow(GameObject* o) {
+  // Disable, then destroy callbacks, deepest first like a tear-down.
+  std::vector<Component*> comps;
+  std::function<void(GameObject*)> collect = [&](GameObject* g) {
+    for (auto& c : g->components()) comps.push_back(c.get());
+    for (auto& ch : g->children()) collect(ch.get());
+  };
+  collect(o);
+  for (Component* c : comps) {
+    if (c->enabledNotifiedInternal()) c->syncEnabledState();
+  }
+  for (Component* c : comps) {
+    if (c->awokenInternal()) guarded("onDestroy", c, [c] { c->onDestroy(); });
+    scheduler_.cancelAll(c);
+    scheduler_.stopAll(c);
+  }
+  std::function<void(GameObject*)> untween = [&](GameObject* g) {
+    tweens_->cancel(g);
+    for (auto& ch : g->children()) untween(ch.get());
+  };
+  untween(o);
+  if (GameObject* p = o->parent()) {
+    p->removeChildInternal(o);
+  } else if (Scene* s = o->scene()) {
+    s->removeRoot(o);
+  } else if (o->persistent()) {
+    persistent_.erase(std::remove_if(persistent_.begin(), persistent_.end(),
+                                     [o](const std::shared_ptr<GameObject>& p) { return p.get() == o; }),
+                      persistent_.end());
+  }
+}
+
+void Engine::processDestroyed() {
+  // Destruction callbacks may destroy more: loop until quiet.
+  for (int round = 0; round < 16 && (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()); ++round) {
+    auto comps = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (auto& c : comps) {
+      if (c->enabledNotifiedInternal()) {
+        c->markDestroyed();
+        c->syncEnabledState();
+      }
+      if (c->awokenInternal()) guarded("onDestroy", c.get(), [&c] { c->onDestroy(); });
+      scheduler_.cancelAll(c.get());
+      scheduler_.stopAll(c.get());
+      if (c->gameObject()) c->gameObject()->detachComponent(c.get());
+    }
+    auto objs = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& o : objs) destroyNow(o.get());
+  }
+  live_.erase(std::remove_if(live_.begin(), live_.end(), [](const std::shared_ptr<Component>& c) { return c->destroyed(); }),
+              live_.end());
+}
+
+void Engine::makePersistent(GameObject* o) {
+  if (!o) return;
+  GameObject* r = o->root();
+  if (r->persistent()) return;
+  if (Scene* s = r->scene()) {
+    auto keep = s->removeRoot(r);
+    r->setSceneInternal(nullptr);
+    r->setPersistentInternal(true);
+    persistent_.push_back(std::move(keep));
+  }
+}
+
+Scene* Engine::activeScene() const { return scenes_->active(); }
+
+std::vector<GameObject*> Engine::roots() const {
+  std::vector<GameObject*> out;
+  if (const Scene* s = scenes_->active())
+    for (auto& r : s->roots()) out.push_back(r.get());
+  for (auto& r : persistent_) out.push_back(r.get());
+  return out;
+}
+
+void Engine::visit(const std::function<void(GameObject&)>& fn) const {
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    fn(o);
+    for (auto& c : o.children()) walk(*c);
+  };
+  for (GameObject* r : roots()) walk(*r);
+}
+
+namespace {
+GameObject* findIn(GameObject& o, const std::function<bool(GameObject&)>& pred) {
+  if (!o.activeSelf() || o.destroyed()) return nullptr;
+  if (pred(o)) return &o;
+  for (auto& c : o.children())
+    if (GameObject* f = findIn(*c, pred)) return f;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::find(const std::string& name) const {
+  for (GameObject* r : roots())
+    if (GameObject* f = findIn(*r, [&](GameObject& g) { return g.name() == name; })) return f;
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+  for (GameObject* r : roots())
+    if (GameObject* f = findIn(*r, [&](GameObject& g) { return g.tag() == tag; })) return f;
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  visit([&](GameObject& g) {
+    if (g.tag() == tag && g.activeInHierarchy() && !g.destroyed()) out.push_back(&g);
+  });
+  return out;
+}
+
+void Engine::quit() {
+  if (!quit_) Events::add("quit");
+  quit_ = true;
+}
+
+void Engine::setApplicationPaused(bool paused) {
+  auto comps = live_;
+  for (auto& c : comps)
+    if (!c->destroyed() && c->awokenInternal())
+      guarded("onApplicationPause", c.get(), [&c, paused] { c->onApplicationPause(paused); });
+}
+
+float Random::value() {
+  return std::uniform_real_distribution<float>(0.0f, std::nextafter(1.0f, 2.0f))(Engine::current().rng());
+}
+
+float Random::range(float min, float max) {
+  if (max <= min) return min;
+  return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(Engine::current().rng());
+}
+
+int Random::range(int min, int max) {
+  if (max <= min) return min;
+  return std::uniform_int_distribution<int>(min, max - 1)(Engine::current().rng());
+}
+
+}  // namespace pf

@@ -1,0 +1,150 @@
+#pragma once
+// The engine: objects, scenes, time and the frame.
+//
+// One frame, in this order:
+//   1. time advances (scaled by the time scale; 0 stops game time)
+//   2. input events (pointer, keys)
+//   3. start of components that have not started, then update of every
+//      active and enabled component, in creation order
+//   4. named calls and routine waits that are due
+//   5. tweens
+//   6. trigger contacts
+//   7. routines waiting for the end of the frame
+//   8. render (and frame capture)
+//   9. destruction of what was destroyed during the frame
+//  10. a requested scene load
+// Exceptions thrown by a component are caught where the engine calls it,
+// logged, and the frame goes on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/calls/scheduler.hpp"
+#include "platform/core/object.hpp"
+
+namespace pf {
+
+class Component;
+class Scene;
+class SceneManager;
+class Tweens;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static bool exists();
+
+  // Time.
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  std::int64_t frameCount() const { return frame_; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  // Where waits and delays of the step being run count from.
+  double logicalTime() const { return scheduler_.logicalNow(); }
+
+  // Frames.
+  void step(float unscaledDt);
+  // Runs frames of dt until at least seconds of unscaled time have passed.
+  void advance(double seconds, float dt = 1.0f / 60.0f);
+  // Runs frames of dt until pred() holds or maxSeconds pass; returns pred().
+  bool runUntil(const std::function<bool()>& pred, double maxSeconds, float dt = 1.0f / 60.0f);
+
+  // Phases supplied by the presentation layer.
+  std::function<void()> inputPhase;
+  std::function<void()> contactsPhase;
+  std::function<void()> renderPhase;
+  std::function<void()> afterFramePhase;
+
+  // Objects.
+  // A new object in the active scene (or under parent), awake at once.
+  GameObject* createObject(const std::string& name, GameObject* parent = nullptr, bool withRect = false);
+  void destroy(GameObject* o);
+  void destroy(Component* c);
+  void makePersistent(GameObject* o);  // o's root survives scene loads
+  const std::vector<std::shared_ptr<GameObject>>& persistentRoots() const { return persistent_; }
+  // Roots of the active scene, then the persistent ones.
+  std::vector<GameObject*> roots() const;
+  GameObject* find(const std::string& name) const;  // active objects only
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  // Depth-first visit of every object (inactive too) of the loaded scene and
+  // the persistent objects.
+  void visit(const std::function<void(GameObject&)>& fn) const;
+
+  // Subsystems.
+  SceneManager& scenes() { return *scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Tweens& tweens() { return *tweens_; }
+  std::mt19937& rng() { return rng_; }
+  void seed(std::uint32_t s) { rng_.seed(s); }
+
+  // The app.
+  void quit();
+  bool quitRequested() const { return quit_; }
+  void setApplicationPaused(bool paused);
+
+  // Internals used by objects, components and the scene loader.
+  void onComponentLive(Component* c);  // a component joined the world
+  // Wakes and enables every component of a tree that just joined the world.
+  void wakeTree(GameObject* root);
+  bool inWorld(const GameObject* o) const;
+  Scene* activeScene() const;
+  void processDestroyed();
+  // Runs fn, catching and logging anything it throws (what names the call).
+  static void guarded(const char* what, const Component* c, const std::function<void()>& fn);
+
+ private:
+  void runStartsAndUpdates();
+  void destroyNow(GameObject* o);
+
+  double time_ = 0, unscaledTime_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  float timeScale_ = 1;
+  std::int64_t frame_ = 0;
+  int targetFrameRate_ = 60;
+  bool quit_ = false;
+
+  std::vector<std::shared_ptr<Component>> live_;
+  std::vector<std::shared_ptr<GameObject>> persistent_;
+  std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
+  std::vector<std::shared_ptr<Component>> pendingDestroyComponents_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Tweens> tweens_;
+  Scheduler scheduler_;
+  std::mt19937 rng_{1};
+  Engine* previous_ = nullptr;
+  friend class SceneManager;
+};
+
+// Static views of the current engine for game code.
+struct Time {
+  static double time() { return Engine::current().time(); }
+  static double unscaledTime() { return Engine::current().unscaledTime(); }
+  static float deltaTime() { return Engine::current().deltaTime(); }
+  static float timeScale() { return Engine::current().timeScale(); }
+  static void setTimeScale(float s) { Engine::current().setTimeScale(s); }
+  static std::int64_t frameCount() { return Engine::current().frameCount(); }
+  static void setTargetFrameRate(int fps) { Engine::current().setTargetFrameRate(fps); }
+};
+
+// Seeded random draws (the seed comes from --seed).
+struct Random {
+  static float value();                     // [0, 1]
+  static float range(float min, float max);  // both ends included
+  static int range(int min, int max);        // max excluded; min when max <= min
+};
+
+}  // namespace pf

@@ -1,0 +1,48 @@
+#pragma once
+// State of one scene or template load: where we are (for error messages) and
+// the object references still to resolve once every object exists.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class GameObject;
+
+// A fault in a scene or template file; the message names file, object and field.
+class LoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LoadContext {
+ public:
+  std::string file;        // e.g. "Scenes/MainMenuScene.json"
+  std::string objectPath;  // object being read
+  std::string field;       // "Type.field" being read
+
+  // Roots against which "A/B" paths resolve (scene roots, or a template's root).
+  std::vector<GameObject*> roots;
+  // Template being read: its references resolve below its root first.
+  GameObject* base = nullptr;
+
+  // A reference to resolve after every object exists. Fixups run in order.
+  struct Fixup {
+    std::string path;
+    GameObject* base;
+    std::string file, objectPath, field;
+    std::function<void(GameObject*)> apply;  // null when unresolved is allowed
+  };
+  std::vector<Fixup> fixups;
+
+  void deferRef(const std::string& path, std::function<void(GameObject*)> apply) {
+    fixups.push_back({path, base, file, objectPath, field, std::move(apply)});
+  }
+  [[noreturn]] void fail(const std::string& what) const;
+  std::string where() const;
+  GameObject* resolve(const std::string& path, GameObject* base) const;
+};
+
+}  // namespace pf

@@ -1,0 +1,81 @@
+#pragma once
+// Scenes: JSON files under Scenes/, listed in build order in Scenes/index.json.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.hpp"
+
+namespace pf {
+
+class Prefab;
+using PrefabPtr = std::shared_ptr<const Prefab>;
+
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  std::vector<std::shared_ptr<GameObject>>& roots() { return roots_; }
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  void addRoot(std::shared_ptr<GameObject> o, int index = -1);
+  std::shared_ptr<GameObject> removeRoot(GameObject* o);
+  int rootIndex(const GameObject* o) const;
+
+ private:
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+};
+
+// How a scene was reached; recorded in the events.
+enum class LoadHow { Direct, Loading, Reload };
+const char* loadHowName(LoadHow h);
+
+class SceneManager {
+ public:
+  // Reads Scenes/index.json (an array of scene names, in build order).
+  bool readBuildList();
+  void setBuildList(std::vector<std::string> names) { build_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return build_; }
+  int buildIndexOf(const std::string& name) const;
+
+  // Requests: carried out at the end of the frame.
+  void load(const std::string& name, LoadHow how = LoadHow::Direct);
+  void load(int buildIndex, LoadHow how = LoadHow::Direct);
+  void reload();
+  bool loadPending() const { return pending_.has_value(); }
+
+  // Loads now (start-up and tests). Returns false, logging why, when the scene
+  // is unknown or its file is broken; the current scene then stays.
+  bool loadNow(const std::string& name, LoadHow how = LoadHow::Direct);
+  // Loads a scene given as JSON text (test fixtures).
+  bool loadFromText(const std::string& name, const std::string& jsonText);
+
+  Scene* active() { return active_.get(); }
+  const Scene* active() const { return active_.get(); }
+  std::string activeName() const { return active_ ? active_->name() : std::string(); }
+  // Game time at which the active scene was loaded.
+  double loadedAt() const { return loadedAt_; }
+
+  void processPending();  // end of frame
+
+ private:
+  struct Request {
+    std::string name;
+    LoadHow how;
+  };
+  bool replaceWith(std::unique_ptr<Scene> scene, std::vector<std::shared_ptr<GameObject>> roots, LoadHow how);
+
+  std::vector<std::string> build_;
+  std::unique_ptr<Scene> active_;
+  std::optional<Request> pending_;
+  double loadedAt_ = 0;
+};
+
+// Object templates.
+GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent = nullptr);
+GameObject* instantiate(const std::string& prefabPath, GameObject* parent = nullptr);
+
+}  // namespace pf

@@ -1,0 +1,155 @@
+#include "platform/services/resources.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/audio/audio.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/prefab.hpp"
+
+namespace pf {
+namespace {
+struct Cache {
+  std::vector<std::string> roots;
+  std::map<std::string, SpritePtr> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
+  bool rootsSet = false;
+};
+Cache& cache() {
+  static Cache c;
+  if (!c.rootsSet) {
+    c.rootsSet = true;
+    std::string def = KITCHEN_DEFAULT_ASSETS;
+    std::stringstream ss(def);
+    std::string part;
+    while (std::getline(ss, part, ':'))
+      if (!part.empty()) c.roots.push_back(part);
+  }
+  return c;
+}
+bool isFile(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+void Resources::setRoots(const std::string& list) {
+  Cache& c = cache();
+  c.roots.clear();
+  std::stringstream ss(list);
+  std::string part;
+  while (std::getline(ss, part, ':'))
+    if (!part.empty()) c.roots.push_back(part);
+  clearCache();
+}
+
+void Resources::addRoot(const std::string& dir, bool first) {
+  Cache& c = cache();
+  if (first)
+    c.roots.insert(c.roots.begin(), dir);
+  else
+    c.roots.push_back(dir);
+}
+
+const std::vector<std::string>& Resources::roots() { return cache().roots; }
+
+bool Resources::safePath(const std::string& path) {
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
+      path.find('\0') != std::string::npos)
+    return false;
+  std::stringstream ss(path);
+  std::string part;
+  while (std::getline(ss, part, '/'))
+    if (part == "..") return false;
+  return true;
+}
+
+std::optional<std::string> Resources::locate(const std::string& path, const std::vector<std::string>& exts) {
+  if (!safePath(path)) {
+    Log::error("Refused resource path outside the assets: " + path);
+    return std::nullopt;
+  }
+  for (auto& root : cache().roots)
+    for (auto& e : exts) {
+      std::string f = root + "/" + path + e;
+      if (isFile(f)) return f;
+    }
+  return std::nullopt;
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
+  auto file = locate(path, {".svg", ".png"});
+  if (!file) {
+    if (safePath(path)) Log::error("Missing sprite: " + path);
+    return nullptr;
+  }
+  SDL_Surface* s = IMG_Load(file->c_str());
+  if (!s) {
+    Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) return nullptr;
+  auto sp = std::make_shared<const Sprite>(path, rgba);
+  c.sprites[path] = sp;
+  return sp;
+}
+
+std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+  auto file = locate(path, {".wav"});
+  if (!file) {
+    if (safePath(path)) Log::error("Missing sound: " + path);
+    return nullptr;
+  }
+  auto clip = AudioClip::load(path, *file);
+  if (!clip) {
+    Log::error("Unreadable sound: " + path);
+    return nullptr;
+  }
+  c.clips[path] = clip;
+  return clip;
+}
+
+std::shared_ptr<const Prefab> Resources::prefab(const std::string& path) {
+  Cache& c = cache();
+  if (auto it = c.prefabs.find(path); it != c.prefabs.end()) return it->second;
+  auto file = locate(path, {".json"});
+  if (!file) {
+    if (safePath(path)) Log::error("Missing template: " + path);
+    return nullptr;
+  }
+  auto p = Prefab::parse(path, *file);
+  if (!p) return nullptr;  // parse logged why
+  c.prefabs[path] = p;
+  return p;
+}
+
+std::optional<std::string> Resources::text(const std::string& pathWithExt) {
+  auto file = locate(pathWithExt, {""});
+  if (!file) return std::nullopt;
+  std::ifstream in(*file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Resources::clearCache() {
+  Cache& c = cache();
+  c.sprites.clear();
+  c.clips.clear();
+  c.prefabs.clear();
+}
+
+}  // namespace pf

@@ -1,0 +1,39 @@
+#pragma once
+// Packaged resources by path without extension ("Sounds/itempick",
+// "GameImages/MainMenuScene/Play", "Prefabs/Music"), looked up in the asset
+// roots in order. Each is loaded once and shared. A path that is absolute or
+// climbs out of the roots is refused; a missing resource gives null. Both log
+// one line naming the path.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/render/sprite.hpp"
+
+namespace pf {
+
+class AudioClip;
+class Prefab;
+
+class Resources {
+ public:
+  // Colon-separated list of folders; the default comes from the build.
+  static void setRoots(const std::string& colonSeparated);
+  static void addRoot(const std::string& dir, bool first = false);
+  static const std::vector<std::string>& roots();
+
+  static SpritePtr sprite(const std::string& path);
+  static std::shared_ptr<AudioClip> clip(const std::string& path);
+  static std::shared_ptr<const Prefab> prefab(const std::string& path);
+  // Whole file contents (scenes, data). Extension included in path.
+  static std::optional<std::string> text(const std::string& pathWithExtension);
+
+  // The file a resource path names, trying the given extensions.
+  static std::optional<std::string> locate(const std::string& path, const std::vector<std::string>& extensions);
+  // A path is acceptable: relative, no "..", no backslash, no NUL.
+  static bool safePath(const std::string& path);
+  static void clearCache();
+};
+
+}  // namespace pf

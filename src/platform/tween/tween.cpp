@@ -1,0 +1,401 @@
+#include "platform/tween/tween.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/component.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/tween/spline.hpp"
+
+namespace pf {
+namespace {
+constexpr double kEps = 1e-6;
+}
+
+// ---- Tween settings ----
+
+Tween& Tween::delay(float s) {
+  delay_ = std::max(0.0f, s);
+  return *this;
+}
+Tween& Tween::ease(Ease e) {
+  ease_ = e;
+  curve_.reset();
+  return *this;
+}
+Tween& Tween::ease(const AnimationCurve& c) {
+  curve_ = std::make_shared<AnimationCurve>(c);
+  return *this;
+}
+Tween& Tween::pingPong(int count) {
+  loop_ = Loop::PingPong;
+  loops_ = count;
+  return *this;
+}
+Tween& Tween::loop(int count) {
+  loop_ = Loop::Restart;
+  loops_ = count;
+  return *this;
+}
+Tween& Tween::speed(float s) {
+  speed_ = s;
+  return *this;
+}
+Tween& Tween::from(Vec3 v) {
+  from_ = v;
+  hasFrom_ = true;
+  return *this;
+}
+Tween& Tween::from(float v) { return from(Vec3{v, 0, 0}); }
+Tween& Tween::onComplete(std::function<void()> fn) {
+  onComplete_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::onUpdate(std::function<void(float)> fn) {
+  onUpdate_ = std::move(fn);
+  return *this;
+}
+Tween& Tween::owner(GameObject* o) {
+  ownerKey_ = o;
+  return *this;
+}
+
+Vec3 Tween::read() const {
+  GameObject* o = target_.get();
+  if (!o) return from_;
+  switch (kind_) {
+    case Kind::Move: return o->position();
+    case Kind::MoveLocal: return o->localPosition();
+    case Kind::MoveLocalX: return {o->localPosition().x, 0, 0};
+    case Kind::MoveLocalY: return {o->localPosition().y, 0, 0};
+    case Kind::MoveLocalZ: return {o->localPosition().z, 0, 0};
+    case Kind::Scale: return o->localScale();
+    case Kind::Rotate: return o->localEuler();
+    case Kind::RotateZ: return {o->localEuler().z, 0, 0};
+    case Kind::Alpha:
+      for (auto& c : o->components())
+        if (Color* col = c->graphicColor()) return {col->a, 0, 0};
+      return {1, 0, 0};
+    default: return from_;
+  }
+}
+
+void Tween::apply(Vec3 v) {
+  if (kind_ == Kind::Value) {
+    if (onUpdate_) onUpdate_(v.x);
+    return;
+  }
+  GameObject* o = target_.get();
+  if (!o) return;
+  switch (kind_) {
+    case Kind::Move:
+    case Kind::Spline: o->setPosition(v); break;
+    case Kind::MoveLocal: o->setLocalPosition(v); break;
+    case Kind::MoveLocalX: { Vec3 p = o->localPosition(); p.x = v.x; o->setLocalPosition(p); break; }
+    case Kind::MoveLocalY: { Vec3 p = o->localPosition(); p.y = v.x; o->setLocalPosition(p); break; }
+    case Kind::MoveLocalZ: { Vec3 p = o->localPosition(); p.z = v.x; o->setLocalPosition(p); break; }
+    case Kind::Scale: o->setLocalScale(v); break;
+    case Kind::Rotate: o->setLocalEuler(v); break;
+    case Kind::RotateZ: { Vec3 e = o->localEuler(); e.z = v.x; o->setLocalEuler(e); break; }
+    case Kind::Alpha:
+      for (auto& c : o->components())
+        if (Color* col = c->graphicColor()) col->a = v.x;
+      break;
+    default: break;
+  }
+  if (onUpdate_) onUpdate_(v.x);
+}
+
+float Tween::measure() const {
+  if (kind_ == Kind::Spline) return spline_ ? spline_->length() : 0.0f;
+  return distance(from_, to_);
+}
+
+// ---- Sequence ----
+
+Sequence& Sequence::append(Tween& step) {
+  step.sequence_ = this;
+  step.sequenceIndex_ = static_cast<int>(steps_.size());
+  const bool first = current_ == steps_.size();  // nothing running: this step begins now
+  steps_.push_back(&step);
+  if (first && !finished_) {
+    step.waiting_ = false;
+    step.startTime_ = steps_.size() == 1 ? startTime_ : nextStart_;
+  } else {
+    step.waiting_ = true;
+  }
+  finished_ = false;
+  return *this;
+}
+
+Sequence& Sequence::append(float waitSeconds) {
+  Tween& w = Engine::current().tweens().add(Tween::Kind::Call, owner_.get(), {}, std::max(0.0f, waitSeconds));
+  return append(w);
+}
+
+Sequence& Sequence::append(std::function<void()> call) {
+  Tween& c = Engine::current().tweens().add(Tween::Kind::Call, owner_.get(), {}, 0);
+  c.onComplete(std::move(call));
+  return append(c);
+}
+
+// ---- Engine ----
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+Tween& Tweens::add(Tween::Kind kind, GameObject* target, Vec3 to, float duration) {
+  auto t = std::unique_ptr<Tween>(new Tween());
+  t->id_ = nextId_++;
+  t->kind_ = kind;
+  t->target_ = target;
+  t->targetKey_ = target;
+  t->ownerKey_ = target;
+  t->to_ = to;
+  t->duration_ = std::max(0.0f, duration);
+  t->startTime_ = Engine::exists() ? Engine::current().logicalTime() : 0.0;
+  Tween& ref = *t;
+  tweens_.push_back(std::move(t));
+  return ref;
+}
+
+Sequence& Tweens::sequence(GameObject* owner) {
+  auto s = std::make_unique<Sequence>();
+  s->id_ = nextId_++;
+  s->owner_ = owner;
+  s->ownerKey_ = owner;
+  s->startTime_ = Engine::exists() ? Engine::current().logicalTime() : 0.0;
+  s->nextStart_ = s->startTime_;
+  Sequence& ref = *s;
+  sequences_.push_back(std::move(s));
+  return ref;
+}
+
+void Tweens::begin(Tween& t, double /*now*/) {
+  t.begun_ = true;
+  if (!t.hasFrom_) t.from_ = t.read();
+  if (t.speed_ > 0) t.duration_ = t.measure() / t.speed_;
+  t.lastFrame_ = -1;
+}
+
+void Tweens::finish(Tween& t, double end) {
+  t.finished_ = true;
+  Scheduler& sch = Engine::current().scheduler();
+  const double saved = sch.logicalNow();
+  sch.setLogicalNow(end);
+  if (t.onComplete_) {
+    auto fn = t.onComplete_;
+    Engine::guarded("tween completion", nullptr, fn);
+  }
+  if (Sequence* s = t.sequence_; s && !s->cancelled_) {
+    s->current_ = static_cast<size_t>(t.sequenceIndex_) + 1;
+    s->nextStart_ = end;
+    if (s->current_ < s->steps_.size()) {
+      Tween* next = s->steps_[s->current_];
+      next->waiting_ = false;
+      next->startTime_ = end;
+    } else {
+      s->finished_ = true;
+    }
+  }
+  sch.setLogicalNow(saved);
+}
+
+bool Tweens::advance(Tween& t, double now) {
+  const double activeAt = t.startTime_ + t.delay_;
+  if (now + kEps < activeAt) return false;
+  if (t.kind_ != Tween::Kind::Call && t.kind_ != Tween::Kind::Value && t.kind_ != Tween::Kind::Sprites && !t.target_) {
+    t.cancelled_ = true;  // its object is gone
+    return false;
+  }
+  if (!t.begun_) {
+    Scheduler& sch = Engine::current().scheduler();
+    const double saved = sch.logicalNow();
+    sch.setLogicalNow(activeAt);
+    begin(t, activeAt);
+    sch.setLogicalNow(saved);
+  }
+  const double d = t.duration_;
+  const bool endless = t.loops_ < 0 && t.loop_ != Tween::Loop::Once;
+  const int loops = t.loop_ == Tween::Loop::Once ? 1 : std::max(1, t.loops_);
+  const double total = t.loop_ == Tween::Loop::PingPong ? 2.0 * d * loops : d * loops;
+  const double elapsed = std::max(0.0, now - activeAt);
+
+  if (t.kind_ == Tween::Kind::Sprites) {
+    const int n = static_cast<int>(t.frames_.size());
+    if (n == 0) {
+      finish(t, activeAt);
+      return true;
+    }
+    const double frameTime = d / n;
+    long idx = frameTime > 0 ? static_cast<long>(std::floor((elapsed + kEps) / frameTime)) : n;
+    bool ended = false;
+    if (!endless && idx >= static_cast<long>(n) * loops) {
+      idx = n - 1;
+      ended = true;
+    } else {
+      idx %= n;
+    }
+    if (idx != t.lastFrame_ && t.showFrame_) {
+      t.lastFrame_ = static_cast<int>(idx);
+      t.showFrame_(t.frames_[static_cast<size_t>(idx)]);
+    }
+    if (ended) finish(t, activeAt + total);
+    return ended;
+  }
+
+  if (!endless && elapsed + kEps >= total) {
+    if (t.kind_ != Tween::Kind::Call) {
+      Vec3 endValue = t.loop_ == Tween::Loop::PingPong ? t.from_ : t.to_;
+      if (t.kind_ == Tween::Kind::Spline && t.spline_)
+        endValue = t.loop_ == Tween::Loop::PingPong ? t.spline_->point(0) : t.spline_->point(1);
+      t.apply(endValue);
+    }
+    finish(t, activeAt + total);
+    return true;
+  }
+  if (t.kind_ == Tween::Kind::Call) return false;
+  float p = 1;
+  if (d > 0) {
+    const double cycles = elapsed / d;
+    const double whole = std::floor(cycles);
+    float frac = static_cast<float>(cycles - whole);
+    if (t.loop_ == Tween::Loop::PingPong && static_cast<long long>(whole) % 2 == 1) frac = 1 - frac;
+    p = frac;
+  }
+  const float e = t.curve_ ? t.curve_->evaluate(p) : pf::ease(t.ease_, p);
+  if (t.kind_ == Tween::Kind::Spline && t.spline_) {
+    t.apply(t.spline_->point(e));
+  } else {
+    t.apply(t.from_ + (t.to_ - t.from_) * e);
+  }
+  return false;
+}
+
+void Tweens::step(double now) {
+  ++depth_;
+  // New tweens made by completion calls join this pass, so a chain catches up.
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    Tween* t = tweens_[i].get();
+    if (t->cancelled_ || t->finished_ || t->waiting_) continue;
+    if (t->sequence_ && t->sequence_->cancelled_) {
+      t->cancelled_ = true;
+      continue;
+    }
+    advance(*t, now);
+  }
+  --depth_;
+  compact();
+}
+
+void Tweens::compact() {
+  if (depth_ > 0) return;
+  // A cancelled step takes the rest of its sequence with it.
+  for (auto& t : tweens_)
+    if (t->cancelled_ && t->sequence_) t->sequence_->cancelled_ = true;
+  for (auto& s : sequences_)
+    if (s->cancelled_)  // steps before current_ have ended and may be gone
+      for (size_t i = s->current_; i < s->steps_.size(); ++i) s->steps_[i]->cancelled_ = true;
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
+                               [](const std::unique_ptr<Tween>& t) { return t->cancelled_ || t->finished_; }),
+                tweens_.end());
+  // Keep a sequence while it still has steps alive, or until the frame it was
+  // made in is over (its steps are appended right after it is made).
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                  [](const std::unique_ptr<Sequence>& s) {
+                                    if (s->cancelled_) return true;
+                                    if (!s->finished_) return false;
+                                    return true;
+                                  }),
+                   sequences_.end());
+}
+
+void Tweens::cancel(GameObject* o) {
+  if (!o) return;
+  for (auto& t : tweens_)
+    if (!t->finished_ && (t->targetKey_ == o || t->ownerKey_ == o)) {
+      // A step that has not begun is only cancelled with its sequence's owner.
+      if (t->waiting_ && t->sequence_ && t->sequence_->ownerKey_ != o) continue;
+      t->cancelled_ = true;
+      if (t->sequence_) t->sequence_->cancelled_ = true;
+    }
+  for (auto& s : sequences_)
+    if (s->ownerKey_ == o) s->cancelled_ = true;
+  compact();
+}
+
+void Tweens::cancel(int id) {
+  for (auto& t : tweens_)
+    if (t->id_ == id) {
+      t->cancelled_ = true;
+      if (t->sequence_) t->sequence_->cancelled_ = true;
+    }
+  for (auto& s : sequences_)
+    if (s->id_ == id) s->cancelled_ = true;
+  compact();
+}
+
+bool Tweens::isTweening(const GameObject* o) const {
+  for (auto& t : tweens_)
+    if (!t->cancelled_ && !t->finished_ && !t->waiting_ && t->targetKey_ == o && t->kind_ != Tween::Kind::Call) return true;
+  return false;
+}
+
+int Tweens::count() const {
+  int n = 0;
+  for (auto& t : tweens_)
+    if (!t->cancelled_ && !t->finished_) ++n;
+  return n;
+}
+
+void Tweens::clear() {
+  tweens_.clear();
+  sequences_.clear();
+}
+
+// ---- Front door ----
+
+namespace tween {
+namespace {
+Tweens& T() { return Engine::current().tweens(); }
+}  // namespace
+Tween& move(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::Move, o, to, s); }
+Tween& moveLocal(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::MoveLocal, o, to, s); }
+Tween& moveLocalX(GameObject* o, float to, float s) { return T().add(Tween::Kind::MoveLocalX, o, {to, 0, 0}, s); }
+Tween& moveLocalY(GameObject* o, float to, float s) { return T().add(Tween::Kind::MoveLocalY, o, {to, 0, 0}, s); }
+Tween& moveLocalZ(GameObject* o, float to, float s) { return T().add(Tween::Kind::MoveLocalZ, o, {to, 0, 0}, s); }
+Tween& scale(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::Scale, o, to, s); }
+Tween& rotate(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::Rotate, o, to, s); }
+Tween& rotateZ(GameObject* o, float to, float s) { return T().add(Tween::Kind::RotateZ, o, {to, 0, 0}, s); }
+Tween& alpha(GameObject* o, float to, float s) { return T().add(Tween::Kind::Alpha, o, {to, 0, 0}, s); }
+Tween& value(GameObject* owner, float from, float to, float s, std::function<void(float)> fn) {
+  Tween& t = T().add(Tween::Kind::Value, owner, {to, 0, 0}, s);
+  t.from(from);
+  t.onUpdate(std::move(fn));
+  return t;
+}
+Tween& spline(GameObject* o, std::vector<Vec3> points, float s) {
+  Tween& t = T().add(Tween::Kind::Spline, o, {}, s);
+  t.spline_ = std::make_shared<Spline>(std::move(points));
+  return t;
+}
+Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show) {
+  const float d = fps > 0 ? static_cast<float>(frames.size()) / fps : 0.0f;
+  Tween& t = T().add(Tween::Kind::Sprites, owner, {}, d);
+  t.frames_ = std::move(frames);
+  t.showFrame_ = std::move(show);
+  return t;
+}
+Tween& delayedCall(GameObject* owner, float s, std::function<void()> fn) {
+  Tween& t = T().add(Tween::Kind::Call, owner, {}, 0);
+  t.delay(s);
+  t.onComplete(std::move(fn));
+  return t;
+}
+Sequence& sequence(GameObject* owner) { return T().sequence(owner); }
+void cancel(GameObject* o) { T().cancel(o); }
+void cancel(int id) { T().cancel(id); }
+bool isTweening(const GameObject* o) { return T().isTweening(o); }
+}  // namespace tween
+
+}  // namespace pf

@@ -1,0 +1,171 @@
+#pragma once
+// Tweens, sequences and delayed calls, stepped on game time after the frame's
+// named calls.
+//
+//   tween::moveLocalX(obj, 140, 0.75f).delay(0.7f).ease(Ease::OutBack).onComplete([&] { ... });
+//   auto& s = tween::sequence(obj);
+//   s.append(tween::scale(obj, {0.85f, 0.85f, 0.85f}, 0.1f)).append(0.05f).append([&] { ... });
+//
+// Rules:
+// - A tween counts from the logical time it was made at (see the scheduler), so
+//   a tween made in a completion call starts exactly where the last one ended.
+// - The start value is read when the delay is over, unless from() gave one.
+// - speed() replaces the duration by distance / speed, measured at that moment.
+// - pingPong(n): there and back n times (n = -1: endless); loop(n): restarts.
+// - A tween that ends in a frame lands exactly on its end value (the start
+//   value for ping-pong), then runs its completion call.
+// - Steps of a sequence run one after the other; cancelling any step, the
+//   sequence's id or its owner object cancels everything still to come.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/tween/curve.hpp"
+#include "platform/tween/ease.hpp"
+
+namespace pf {
+
+class GameObject;
+class Sequence;
+class Spline;
+class Tween;
+namespace tween {
+Tween& spline(GameObject* o, std::vector<Vec3> points, float seconds);
+Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show);
+}  // namespace tween
+
+class Tween {
+ public:
+  enum class Kind { Move, MoveLocal, MoveLocalX, MoveLocalY, MoveLocalZ, Scale, Rotate, RotateZ, Alpha, Value, Spline, Sprites, Call };
+  enum class Loop { Once, Restart, PingPong };
+
+  int id() const { return id_; }
+  Tween& delay(float seconds);
+  Tween& ease(Ease e);
+  Tween& ease(const AnimationCurve& curve);
+  Tween& pingPong(int count = -1);
+  Tween& loop(int count = -1);
+  Tween& speed(float unitsPerSecond);
+  Tween& from(Vec3 v);
+  Tween& from(float v);
+  Tween& onComplete(std::function<void()> fn);
+  Tween& onUpdate(std::function<void(float)> fn);
+  // Binds the tween to another object for cancelling (default: its target).
+  Tween& owner(GameObject* o);
+
+  Kind kind() const { return kind_; }
+  float duration() const { return duration_; }
+  bool finished() const { return finished_; }
+  bool cancelled() const { return cancelled_; }
+
+ private:
+  friend class Tweens;
+  friend class Sequence;
+  friend Tween& tween::spline(GameObject*, std::vector<Vec3>, float);
+  friend Tween& tween::sprites(GameObject*, std::vector<SpritePtr>, float, std::function<void(const SpritePtr&)>);
+  Tween() = default;
+  Vec3 read() const;
+  void apply(Vec3 v);
+  float measure() const;  // distance for speed()
+
+  int id_ = 0;
+  Kind kind_ = Kind::Call;
+  Ref<GameObject> target_;
+  const GameObject* targetKey_ = nullptr;
+  const GameObject* ownerKey_ = nullptr;
+  Vec3 from_, to_;
+  bool hasFrom_ = false;
+  float duration_ = 0;
+  float delay_ = 0;
+  float speed_ = 0;
+  Ease ease_ = Ease::Linear;
+  std::shared_ptr<AnimationCurve> curve_;
+  Loop loop_ = Loop::Once;
+  int loops_ = 1;
+  std::function<void()> onComplete_;
+  std::function<void(float)> onUpdate_;
+  std::shared_ptr<Spline> spline_;
+  std::vector<SpritePtr> frames_;
+  std::function<void(const SpritePtr&)> showFrame_;
+  int lastFrame_ = -1;
+  double startTime_ = 0;
+  bool begun_ = false, finished_ = false, cancelled_ = false;
+  bool waiting_ = false;  // a sequence step that has not begun
+  Sequence* sequence_ = nullptr;
+  int sequenceIndex_ = -1;
+};
+
+class Sequence {
+ public:
+  int id() const { return id_; }
+  Sequence& append(Tween& step);
+  Sequence& append(float waitSeconds);
+  Sequence& append(std::function<void()> call);
+  bool cancelled() const { return cancelled_; }
+  bool finished() const { return finished_; }
+
+ private:
+  friend class Tweens;
+  int id_ = 0;
+  Ref<GameObject> owner_;
+  const GameObject* ownerKey_ = nullptr;
+  std::vector<Tween*> steps_;
+  size_t current_ = 0;
+  double startTime_ = 0;
+  double nextStart_ = 0;  // when the next appended step begins, if the last has ended
+  bool cancelled_ = false, finished_ = false;
+};
+
+class Tweens {
+ public:
+  Tweens();
+  ~Tweens();
+  Tween& add(Tween::Kind kind, GameObject* target, Vec3 to, float duration);
+  Sequence& sequence(GameObject* owner);
+  void step(double now);
+  void cancel(GameObject* o);
+  void cancel(int id);
+  bool isTweening(const GameObject* o) const;
+  int count() const;  // live tweens
+  void clear();
+
+ private:
+  friend class Sequence;
+  void begin(Tween& t, double now);
+  bool advance(Tween& t, double now);  // true when it ended
+  void finish(Tween& t, double end);
+  void compact();
+
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<std::unique_ptr<Sequence>> sequences_;
+  int nextId_ = 1;
+  int depth_ = 0;
+};
+
+namespace tween {
+Tween& move(GameObject* o, Vec3 to, float seconds);  // world position
+Tween& moveLocal(GameObject* o, Vec3 to, float seconds);
+Tween& moveLocalX(GameObject* o, float to, float seconds);
+Tween& moveLocalY(GameObject* o, float to, float seconds);
+Tween& moveLocalZ(GameObject* o, float to, float seconds);
+Tween& scale(GameObject* o, Vec3 to, float seconds);
+Tween& rotate(GameObject* o, Vec3 eulerTo, float seconds);  // local Euler angles
+Tween& rotateZ(GameObject* o, float degreesTo, float seconds);
+Tween& alpha(GameObject* o, float to, float seconds);        // the object's images and texts
+Tween& value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> onUpdate);
+// Along a spline through points (world positions, at least four).
+Tween& spline(GameObject* o, std::vector<Vec3> points, float seconds);
+// Shows frames one after another at fps; once, or looping with loop().
+Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show);
+Tween& delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
+Sequence& sequence(GameObject* owner = nullptr);
+void cancel(GameObject* o);
+void cancel(int id);
+bool isTweening(const GameObject* o);
+}  // namespace tween
+
+}  // namespace pf

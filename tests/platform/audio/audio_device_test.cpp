@@ -1,0 +1,147 @@
+// The real mixer on SDL's dummy driver: it plays in real time, so these tests
+// look at the mixer's own state rather than waiting for sounds to end.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_channel.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/log.hpp"
+#include "wav_files.hpp"
+
+namespace {
+
+using namespace pf;
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setQuiet(true);
+    Events::clear();
+    // Long enough never to run out while a slow sanitised build looks at it.
+    longPath = dir.file("long.wav", wavtest::tone(30));
+  }
+  void TearDown() override { Audio::shutdown(); }
+
+  static int mixerChannelOf(std::size_t voice) { return Audio::voices().at(voice).mixerChannel; }
+
+  wavtest::TempDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  std::string longPath;
+};
+
+TEST_F(AudioDeviceTest, PlaysPausesAndMixesOnTheDummyDriver) {
+  Audio::init(true);
+  ASSERT_EQ(Audio::backend(), AudioBackend::Device);
+  EXPECT_EQ(Audio::driver(), "dummy");
+  auto clip = AudioClip::load("Sounds/long", longPath);
+  ASSERT_TRUE(clip);
+  ASSERT_NE(clip->chunk(), nullptr);
+  EXPECT_NEAR(clip->duration(), 30, 1e-9);
+
+  AudioChannel sfx("Sfx");
+  sfx.setClip(clip);
+  sfx.play();
+  const int mix = mixerChannelOf(0);
+  ASSERT_GE(mix, 0);
+  EXPECT_EQ(Mix_Playing(mix), 1);
+  sfx.setVolume(0.5f);
+  EXPECT_EQ(Mix_Volume(mix, -1), 64);
+
+  sfx.pause();
+  EXPECT_EQ(Mix_Paused(mix), 1);
+  sfx.resume();
+  EXPECT_EQ(Mix_Paused(mix), 0);
+
+  Audio::pauseAll(true);
+  EXPECT_EQ(Mix_Paused(mix), 1);
+  sfx.playOneShot(clip);
+  EXPECT_EQ(mixerChannelOf(1), -1) << "waits for the pause to end";
+  Audio::pauseAll(false);
+  EXPECT_EQ(Mix_Paused(mix), 0);
+  ASSERT_GE(mixerChannelOf(1), 0);
+  EXPECT_EQ(Mix_Paused(mixerChannelOf(1)), 0);
+  EXPECT_EQ(Mix_Volume(mixerChannelOf(1), -1), 64);
+
+  for (int i = 0; i < 40; ++i) sfx.playOneShot(clip);  // more than the first allocation
+  std::set<int> used;
+  for (const auto& v : Audio::voices()) used.insert(v.mixerChannel);
+  EXPECT_EQ(used.size(), 42u);
+  EXPECT_GE(Audio::mixerChannels(), 42);
+  EXPECT_EQ(Mix_Playing(-1), 42);
+
+  sfx.stop();
+  Audio::update(0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_TRUE(Audio::voices().empty());
+}
+
+TEST_F(AudioDeviceTest, VoicesTheMixerFinishesEndAtTheNextUpdate) {
+  Audio::init(true);
+  auto clip = AudioClip::load("Sounds/long", longPath);
+  AudioChannel music("Music"), sfx("Sfx");
+  music.setClip(clip);
+  music.play();
+  sfx.playOneShot(clip);
+
+  Mix_HaltChannel(-1);  // what the mixer does when the samples run out
+  EXPECT_TRUE(music.isPlaying()) << "the news comes from the mixer's thread at update";
+  Audio::update(0);
+  EXPECT_FALSE(music.isPlaying());
+  EXPECT_EQ(sfx.voices(), 0);
+
+  // Stopping queues a finished call for the channel; the voice started on it
+  // next must not be ended by that stale news.
+  music.play();
+  music.stop();
+  music.play();
+  Audio::update(0);
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(Mix_Playing(mixerChannelOf(0)), 1);
+}
+
+TEST_F(AudioDeviceTest, ClipLoadedWithoutDeviceGetsItsSamplesWhenOneOpens) {
+  auto clip = AudioClip::load("Sounds/long", longPath);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->chunk(), nullptr);
+  Audio::init(true);
+  AudioChannel sfx("Sfx");
+  sfx.setClip(clip);
+  sfx.play();
+  EXPECT_NE(clip->chunk(), nullptr);
+  EXPECT_GE(mixerChannelOf(0), 0);
+  Audio::shutdown();
+  EXPECT_EQ(clip->chunk(), nullptr) << "the samples go with the device";
+}
+
+TEST_F(AudioDeviceTest, WithoutAUsableDriverFallsBackToDummyAndSaysSoOnce) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio::init(false);
+  Audio::init(false);
+  if (saved)
+    ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+  else
+    ::unsetenv("SDL_AUDIODRIVER");
+
+  EXPECT_EQ(Audio::backend(), AudioBackend::Device);
+  EXPECT_EQ(Audio::driver(), "dummy");
+  int told = 0;
+  for (const auto& line : Log::lines()) told += line.rfind("Audio: no sound device", 0) == 0;
+  // Once per process: a repeated run of this test in the same process hears nothing more.
+  static bool firstRun = true;
+  EXPECT_EQ(told, firstRun ? 1 : 0);
+  firstRun = false;
+
+  AudioChannel sfx("Sfx");
+  sfx.setClip(AudioClip::load("Sounds/long", longPath));
+  sfx.play();
+  EXPECT_TRUE(sfx.isPlaying());
+}
+
+}  // namespace

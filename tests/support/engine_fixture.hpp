@@ -1,0 +1,38 @@
+#pragma once
+// A fresh engine per test, on the fixed-step clock, with the log kept quiet.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+
+namespace pf::test {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setQuiet(true);
+    Events::clear();
+    engine = std::make_unique<Engine>();
+  }
+  void TearDown() override { engine.reset(); }
+
+  // Loads a scene from JSON text; fails the test when it does not load.
+  void loadScene(const std::string& json, const std::string& name = "Test") {
+    ASSERT_TRUE(engine->scenes().loadFromText(name, json)) << lastLog();
+  }
+  static std::string lastLog() {
+    auto lines = Log::lines();
+    return lines.empty() ? std::string() : lines.back();
+  }
+  void frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) engine->step(dt);
+  }
+
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace pf::test
