@@ -33,7 +33,7 @@ const Entry kSounds[] = {
     {"egg", egg, -3, false},           {"butter", butter, -3, false},     {"chips", chips, -4, false},
     {"mixing", mixing, -6, true},      {"rolling", rolling, -6, true},    {"cutter", cutter, -3, false},
     {"itemin", itemin, -5, false},     {"itemout", itemout, -5, false},   {"whoosh", whoosh, -4, false},
-    {"ding", ding, -3, false},         {"chime", chime, -4, false},       {"oven", oven, -7, false},
+    {"ding", ding, -3, false},         {"chime", chime, -4, false},       {"oven", oven, -10, false},
     {"bite", bite, -3, false},         {"undo", undo, -3, false},         {"pop", pop, -3, false},
     {"knob", knob, -3, false},         {"lidopen", lidopen, -4, false},   {"lidclose", lidclose, -3, false},
     {"music", music, -9, true},

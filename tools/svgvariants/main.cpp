@@ -109,6 +109,13 @@ int main(int argc, char** argv) {
       d << "\n";
     }
     if (!stamp.empty()) {
+      // Pictures the last run of these recipes made and this one no longer
+      // makes (a renamed axis value, a removed job) are removed.
+      if (std::ifstream old(stamp); old) {
+        std::set<std::string> now(made.begin(), made.end());
+        for (std::string line; std::getline(old, line);)
+          if (!line.empty() && !now.count(line)) fs::remove(out / (line + ".svg"));
+      }
       fs::create_directories(fs::absolute(stamp).parent_path());
       std::ofstream s(stamp, std::ios::trunc);
       for (const std::string& m : made) s << m << "\n";

@@ -27,6 +27,8 @@ Engine::~Engine() {
   scheduler_.clear();
   tweens_->clear();
   live_.clear();
+  services_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
   g_current = previous_;
   if (g_current) {
     Engine* e = g_current;

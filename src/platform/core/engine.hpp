@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <map>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/calls/scheduler.hpp"
@@ -85,6 +87,23 @@ class Engine {
   void visit(const std::function<void(GameObject&)>& fn) const;
 
   // Subsystems.
+  // A per-engine service, made on first use and kept until the engine goes
+  // (after every object is destroyed).
+  template <class T>
+  T& service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) {
+      auto made = std::make_shared<T>();
+      slot = made;
+      serviceOrder_.push_back(made);
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
   Tweens& tweens() { return *tweens_; }
@@ -125,6 +144,8 @@ class Engine {
   std::unique_ptr<Tweens> tweens_;
   Scheduler scheduler_;
   std::mt19937 rng_{1};
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;
   Engine* previous_ = nullptr;
   friend class SceneManager;
 };

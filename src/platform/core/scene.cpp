@@ -456,6 +456,7 @@ bool SceneManager::replaceWith(std::unique_ptr<Scene> scene, std::vector<std::sh
   }
   active_ = std::move(scene);
   loadedAt_ = e.time();
+  loadedFrame_ = e.frameCount();
   for (auto& r : roots) active_->addRoot(r);
   Events::add("scene", {{"name", active_->name()}, {"how", std::string(loadHowName(how))}});
   for (auto& r : roots)

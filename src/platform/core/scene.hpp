@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: JSON files under Scenes/, listed in build order in Scenes/index.json.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ class SceneManager {
   std::string activeName() const { return active_ ? active_->name() : std::string(); }
   // Game time at which the active scene was loaded.
   double loadedAt() const { return loadedAt_; }
+  // Frame count when it was loaded (its first frame is the next one).
+  std::int64_t loadedFrame() const { return loadedFrame_; }
 
   void processPending();  // end of frame
 
@@ -72,6 +75,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::optional<Request> pending_;
   double loadedAt_ = 0;
+  std::int64_t loadedFrame_ = 0;
 };
 
 // Object templates.

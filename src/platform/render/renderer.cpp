@@ -232,6 +232,13 @@ bool Renderer::makeFrameTarget() {
   // The frame is opaque; copying it needs no blending.
   SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  if (!eraser_) {
+    eraser_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!eraser_) return false;
+    const Uint32 white = 0xffffffffu;
+    SDL_UpdateTexture(eraser_, nullptr, &white, 4);
+    SDL_SetTextureBlendMode(eraser_, SDL_BLENDMODE_NONE);
+  }
   return true;
 }
 
@@ -251,6 +258,8 @@ void Renderer::destroyDevice() {
     unpremultiplied_ = nullptr;
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
+    if (eraser_) SDL_DestroyTexture(eraser_);
+    eraser_ = nullptr;
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
@@ -399,6 +408,8 @@ bool Renderer::handleEvent(const SDL_Event& event) {
     unpremultiplied_ = nullptr;
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
+    if (eraser_) SDL_DestroyTexture(eraser_);
+    eraser_ = nullptr;
     if (!makeFrameTarget()) Log::error(std::string("Render: frame target lost: ") + SDL_GetError());
     return true;
   }
@@ -656,6 +667,8 @@ void Renderer::endGroup() {
     }
   } else {
     // Write transparent black over the opaque parts of each mask: hard edges.
+    // Textured with a white pixel that doesn't blend: the software renderer
+    // turns untextured rectangles into fills that ignore the blend mode.
     Batch& b = *batch_;
     const SDL_Color none{0, 0, 0, 0};
     for (const MaskShape& m : g->masks) {
@@ -693,17 +706,17 @@ void Renderer::endGroup() {
         float x1 = std::min(static_cast<float>(r.x + r.w), sx + sw), y1 = std::min(static_cast<float>(r.y + r.h), sy + sh);
         if (x1 <= x0 || y1 <= y0) continue;
         int base = static_cast<int>(b.vertices.size());
+        // The whole pixel over each rectangle: the software renderer copies
+        // rectangles by their texture coordinates and skips empty ones.
         b.vertices.push_back({at(x0, y0), none, {0, 0}});
-        b.vertices.push_back({at(x1, y0), none, {0, 0}});
-        b.vertices.push_back({at(x1, y1), none, {0, 0}});
-        b.vertices.push_back({at(x0, y1), none, {0, 0}});
+        b.vertices.push_back({at(x1, y0), none, {1, 0}});
+        b.vertices.push_back({at(x1, y1), none, {1, 1}});
+        b.vertices.push_back({at(x0, y1), none, {0, 1}});
         for (int i : {0, 1, 2, 0, 2, 3}) b.indices.push_back(base + i);
       }
     }
-    b.texture = nullptr;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    b.texture = eraser_;
     flush();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
 
   if (g->x1 < g->x0) {  // nothing was drawn in it

@@ -148,6 +148,7 @@ class Renderer {
   std::vector<std::unique_ptr<Group>> groups_;  // open mask groups, innermost last
   std::vector<SDL_Texture*> groupPool_;         // one logical-size target per depth
   SDL_Texture* unpremultiplied_ = nullptr;      // staging for renderers without custom blending
+  SDL_Texture* eraser_ = nullptr;               // one white pixel drawn without blending
   std::vector<Clip> clips_;
 
   // Consecutive quads with one texture go to SDL in one call.

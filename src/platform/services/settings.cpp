@@ -22,9 +22,16 @@ constexpr const char* kFileName = "settings.json";
 // Far beyond any real settings file; a bigger one is not ours.
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 
+// Deployment values (ad identifiers, links) shipped with the game; a stored
+// value wins over them, and they never reach the file.
+std::map<std::string, Settings::Value>& deploymentValues() {
+  static std::map<std::string, Settings::Value> d;
+  return d;
+}
+
 struct State {
   std::map<std::string, Settings::Value> values;
-  std::string dir;  // "" when kept in memory only
+  std::string dir;  // as given to open(); "" for openInMemory()
   bool persistent = false;
   bool writeFailureLogged = false;
 };
@@ -218,7 +225,10 @@ const std::string& Settings::dir() { return state().dir; }
 int Settings::getInt(const std::string& key, int def) {
   auto& values = state().values;
   auto it = values.find(key);
-  if (it == values.end()) return def;
+  if (it == values.end()) {
+    it = deploymentValues().find(key);
+    if (it == deploymentValues().end()) return def;
+  }
   auto* v = std::get_if<std::int64_t>(&it->second);
   if (!v || *v < INT_MIN || *v > INT_MAX) return def;
   return static_cast<int>(*v);
@@ -227,7 +237,10 @@ int Settings::getInt(const std::string& key, int def) {
 std::string Settings::getString(const std::string& key, const std::string& def) {
   auto& values = state().values;
   auto it = values.find(key);
-  if (it == values.end()) return def;
+  if (it == values.end()) {
+    it = deploymentValues().find(key);
+    if (it == deploymentValues().end()) return def;
+  }
   auto* v = std::get_if<std::string>(&it->second);
   return v ? *v : def;
 }
@@ -249,5 +262,22 @@ void Settings::deleteAll() {
 }
 
 const std::map<std::string, Settings::Value>& Settings::all() { return state().values; }
+
+}  // namespace pf
+
+namespace pf {
+
+bool Settings::loadDeployment(const std::string& jsonText, std::string* why) {
+  std::map<std::string, Value> parsed;
+  std::string err;
+  if (!parse(jsonText, parsed, err)) {
+    if (why) *why = err;
+    return false;
+  }
+  deploymentValues() = std::move(parsed);
+  return true;
+}
+
+void Settings::setDeployment(const std::string& key, Value v) { deploymentValues()[key] = std::move(v); }
 
 }  // namespace pf

@@ -17,16 +17,26 @@ class Settings {
   static void open(const std::string& dir);
   // The folder used when none is given: $XDG_CONFIG_HOME/cookie-kitchen or ~/.config/cookie-kitchen.
   static std::string defaultDir();
+  // The folder given to open(); "" after openInMemory().
   static const std::string& dir();
 
+  // Reads come from memory. A key holding the other type reads as the default.
   static int getInt(const std::string& key, int def = 0);
   static std::string getString(const std::string& key, const std::string& def = "");
+  // Every change rewrites the file atomically; a failed write is logged once
+  // and the value is kept in memory.
   static void setInt(const std::string& key, int value);
   static void setString(const std::string& key, const std::string& value);
   static bool hasKey(const std::string& key);
   static void deleteKey(const std::string& key);
   static void deleteAll();
   static const std::map<std::string, Value>& all();
+
+  // Deployment values shipped with the game (a JSON object of keys to numbers
+  // or texts): reads fall back to them before the caller's default. They are
+  // not stored and not listed by all().
+  static bool loadDeployment(const std::string& jsonText, std::string* why = nullptr);
+  static void setDeployment(const std::string& key, Value v);
 
   // In-memory only store (tests, or no writable folder).
   static void openInMemory();

@@ -49,8 +49,9 @@ TEST_P(RenderMask, BiteCutsCookieAndToppingsOnly) {
   list.solid(Corners::rect(0, 0, 200, 200), test::toColor(kTable));  // drawn before: not cut
   list.beginMaskGroup(MaskShape{bite, nullptr, {}, Corners::rect(20, 68, 64, 64)});  // disc centred at (52, 100)
   list.quad(cookie, Corners::rect(40, 40, 120, 120));
-  list.quad(sprinkle, Corners::rect(45, 90, 20, 20));
-  list.quad(sprinkle, Corners::rect(120, 120, 20, 20));
+  list.quad(sprinkle, Corners::rect(45, 90, 20, 20));   // inside the bite
+  list.quad(sprinkle, Corners::rect(70, 110, 30, 20));  // half in, half out
+
   list.endMaskGroup();
   list.quad(hand, Corners::rect(30, 95, 10, 10));  // drawn after: not cut
   auto rgb = frame(list);
@@ -60,8 +61,8 @@ TEST_P(RenderMask, BiteCutsCookieAndToppingsOnly) {
   EXPECT_TRUE(pixelIs(rgb, W, 80, 100, kTable));   // inside the disc's edge
   EXPECT_TRUE(pixelIs(rgb, W, 88, 100, kCookie));  // just outside the disc
   EXPECT_TRUE(pixelIs(rgb, W, 80, 72, kCookie));   // mask square's corner, outside the disc
-  EXPECT_TRUE(pixelIs(rgb, W, 62, 108, kSprinkle)); // sprinkle outside the bite
-  EXPECT_TRUE(pixelIs(rgb, W, 130, 130, kSprinkle));
+  EXPECT_TRUE(pixelIs(rgb, W, 75, 115, kTable));      // the part in the bite
+  EXPECT_TRUE(pixelIs(rgb, W, 95, 125, kSprinkle));   // the part outside
   EXPECT_TRUE(pixelIs(rgb, W, 150, 60, kCookie));
   EXPECT_TRUE(pixelIs(rgb, W, 35, 100, kHand));
   EXPECT_TRUE(pixelIs(rgb, W, 190, 190, kTable));
@@ -97,7 +98,7 @@ TEST_P(RenderMask, GroupsNest) {
   list.endMaskGroup();
   auto rgb = frame(list);
   EXPECT_TRUE(pixelIs(rgb, W, 40, 100, kBackground));  // outer bite cuts cookie and icing
-  EXPECT_TRUE(pixelIs(rgb, W, 40, 140, kBackground));
+  EXPECT_TRUE(pixelIs(rgb, W, 40, 120, kBackground));
   EXPECT_TRUE(pixelIs(rgb, W, 132, 100, kCookie));     // inner bite: icing gone, cookie stays
   EXPECT_TRUE(pixelIs(rgb, W, 132, 130, kCookie));
   EXPECT_TRUE(pixelIs(rgb, W, 80, 100, kSprinkle));

@@ -1,0 +1,33 @@
+#pragma once
+// Command-line options of the game binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pf {
+
+struct Options {
+  bool headless = false;
+  bool fullscreen = false;
+  std::string script;  // driver script (headless)
+  std::string out = ".";
+  std::string scene;   // start here instead of the first scene
+  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  std::optional<std::uint32_t> seed;
+  float step = 1.0f / 60.0f;
+  std::string dataDir;  // settings folder
+  int screenW = 768, screenH = 1024;
+  float dpi = 160;
+  std::string assets;    // extra asset roots, colon separated, searched first
+  std::string ads;       // NET=MODE[,NET=MODE...]
+  double seconds = -1;   // headless without a script: stop after this long
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns false with a message.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string usage();
+
+}  // namespace pf

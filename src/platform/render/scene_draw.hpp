@@ -1,0 +1,24 @@
+#pragma once
+// Walks the loaded scene and the persistent objects in drawing order:
+// depth first, children in sibling order (later ones on top). A sibling with a
+// Mask cuts what its later siblings draw.
+#include <functional>
+
+#include "platform/render/draw_list.hpp"
+#include "platform/ui/graphic.hpp"
+
+namespace pf {
+
+class Component;
+class GameObject;
+
+// Appends the whole frame (scene, then overlays) to list.
+void drawScene(DrawList& list, int screenW, int screenH);
+
+// Each drawable that can be hit, bottom to top, with its on-screen quad.
+void forEachHitTarget(const std::function<void(GameObject&, Component&, const Corners&)>& fn);
+
+// The top-most object whose drawable contains the top-left pixel point.
+GameObject* hitTest(Vec2 px);
+
+}  // namespace pf

@@ -1,0 +1,90 @@
+#include "platform/ui/screen.hpp"
+
+#include "platform/core/bind.hpp"
+#include "platform/core/engine.hpp"
+
+namespace pf {
+namespace {
+int g_w = 768, g_h = 1024;
+float g_dpi = 160;
+}  // namespace
+
+int Screen::width() { return g_w; }
+int Screen::height() { return g_h; }
+float Screen::dpi() { return g_dpi; }
+Orientation Screen::orientation() { return g_w > g_h ? Orientation::Landscape : Orientation::Portrait; }
+void Screen::set(int w, int h, float dpi) {
+  g_w = w > 0 ? w : 1;
+  g_h = h > 0 ? h : 1;
+  g_dpi = dpi;
+}
+
+template <class B>
+void Camera::Bind(B& b) {
+  b.field("orthographicSize", &Camera::orthographicSize);
+}
+template void Camera::Bind(TypeBuilder<Camera>&);
+
+Camera* Camera::main() {
+  if (!Engine::exists()) return nullptr;
+  Engine& e = Engine::current();
+  if (GameObject* o = e.findWithTag("MainCamera"))
+    if (auto* c = o->getComponent<Camera>()) return c;
+  Camera* found = nullptr;
+  e.visit([&](GameObject& g) {
+    if (!found && g.activeInHierarchy())
+      if (auto* c = g.getComponent<Camera>()) found = c;
+  });
+  return found;
+}
+
+Vec3 Camera::center() const { return gameObject() ? gameObject()->position() : Vec3{}; }
+
+float Camera::pixelsPerUnit() const {
+  const float size = orthographicSize > 0 ? orthographicSize : 5.12f;
+  return static_cast<float>(Screen::height()) / (2 * size);
+}
+
+Vec3 Camera::screenToWorld(Vec3 s) const {
+  const Vec3 c = center();
+  const float ppu = pixelsPerUnit();
+  return {c.x + (s.x - Screen::width() * 0.5f) / ppu, c.y + (s.y - Screen::height() * 0.5f) / ppu, c.z + s.z};
+}
+
+Vec3 Camera::worldToScreen(Vec3 w) const {
+  const Vec3 c = center();
+  const float ppu = pixelsPerUnit();
+  return {Screen::width() * 0.5f + (w.x - c.x) * ppu, Screen::height() * 0.5f + (w.y - c.y) * ppu, w.z - c.z};
+}
+
+namespace {
+// Without a camera object: the default camera at the origin, looking down -z... +z.
+Vec3 defaultToWorld(Vec3 s) {
+  const float ppu = Screen::height() / 10.24f;
+  return {(s.x - Screen::width() * 0.5f) / ppu, (s.y - Screen::height() * 0.5f) / ppu, s.z};
+}
+Vec3 defaultToScreen(Vec3 w) {
+  const float ppu = Screen::height() / 10.24f;
+  return {Screen::width() * 0.5f + w.x * ppu, Screen::height() * 0.5f + w.y * ppu, w.z};
+}
+}  // namespace
+
+Vec3 screenToWorld(Vec3 s) {
+  if (Camera* c = Camera::main()) return c->screenToWorld(s);
+  return defaultToWorld(s);
+}
+
+Vec3 worldToScreen(Vec3 w) {
+  if (Camera* c = Camera::main()) return c->worldToScreen(w);
+  return defaultToScreen(w);
+}
+
+std::optional<Vec2> screenToRectLocal(const GameObject& rect, Vec2 screen) {
+  // The camera looks straight along z, so every plane z = const is reached.
+  const Vec3 world = screenToWorld({screen.x, screen.y, 0});
+  const Affine inv = rect.worldToLocal();
+  const Vec3 local = inv.apply({world.x, world.y, rect.position().z});
+  return Vec2{local.x, local.y};
+}
+
+}  // namespace pf
