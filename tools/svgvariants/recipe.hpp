@@ -162,16 +162,16 @@ inline Axis rangeAxis(const Json& j, const Context& cx, const std::string& where
     v.bind.vars[a.name] = v.name;
     int k = i - from;
     if (j.contains("vars")) {
-      for (auto& [var, spec] : j["vars"].items()) {
-        if (spec.is_object()) {
-          double start = spec.value("start", 0.0), step = spec.value("step", 0.0);
+      for (auto& [var, rule] : j["vars"].items()) {
+        if (rule.is_object()) {
+          double start = rule.value("start", 0.0), step = rule.value("step", 0.0);
           v.bind.vars[var] = formatNumber(start + step * k);
-        } else if (spec.is_array()) {
-          if (static_cast<int>(spec.size()) != to - from + 1)
+        } else if (rule.is_array()) {
+          if (static_cast<int>(rule.size()) != to - from + 1)
             throw RecipeError(where + ": var \"" + var + "\" needs one value per frame");
-          v.bind.vars[var] = cx.varValue(spec[static_cast<size_t>(k)], where);
+          v.bind.vars[var] = cx.varValue(rule[static_cast<size_t>(k)], where);
         } else {
-          v.bind.vars[var] = cx.varValue(spec, where);
+          v.bind.vars[var] = cx.varValue(rule, where);
         }
       }
     }

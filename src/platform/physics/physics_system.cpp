@@ -1,0 +1,243 @@
+#include "platform/physics/physics_system.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+
+namespace pf {
+
+namespace {
+
+std::uint64_t key(ShapeId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+ShapeId idOf(std::uint64_t k) {
+  return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k & 0xffffffffu)};
+}
+
+bool live(const Collider2D* c) { return c && c->isActiveAndEnabled(); }
+
+// Removal passes run again while handlers keep removing shapes; past this, a handler
+// that re-adds and removes shapes forever has its remaining exits wait for the next frame.
+constexpr int kMaxRemovalRounds = 8;
+
+}  // namespace
+
+Physics::Physics() : engine_(&Engine::current()) {
+  if (!engine_->contactsPhase) {
+    engine_->contactsPhase = [this] { step(); };
+    installed_ = true;
+  }
+}
+
+Physics::~Physics() {
+  // Services go after every object, but the engine itself is still there.
+  if (installed_) engine_->contactsPhase = nullptr;
+}
+
+void Physics::add(Collider2D& c) {
+  GameObject* o = c.gameObject();
+  if (c.registered() || !o) return;
+  Entry e;
+  e.collider = &c;
+  e.object = o;
+  e.geometry = c.geometry();
+  e.id = world_.addShape({e.geometry, o->id(), nullptr});
+  world_.setTransform(e.id, worldPlacement(*o));
+  if (entries_.size() <= e.id.index) entries_.resize(e.id.index + 1);
+  c.shape_ = e.id;
+  entries_[e.id.index] = std::move(e);
+}
+
+void Physics::remove(Collider2D& c) {
+  if (!c.registered()) return;
+  const ShapeId id = c.shape_;
+  if (id.index < entries_.size() && entries_[id.index].id == id) {
+    removeEntry(id.index);
+  } else {
+    c.shape_ = {};
+  }
+}
+
+void Physics::removeEntry(std::uint32_t index) {
+  Entry& e = entries_[index];
+  world_.removeShape(e.id);
+  removed_.push_back({e.id, e.collider, e.object});
+  if (Collider2D* c = e.collider.get()) c->shape_ = {};
+  e = Entry{};
+}
+
+void Physics::removeDeparted() {
+  // A destroyed collider hears its onDisable only at the end of the frame; it leaves now.
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].id.generation != 0 && !live(entries_[i].collider.get())) removeEntry(i);
+  }
+}
+
+void Physics::addBody(Rigidbody2D& b) {
+  if (std::none_of(bodies_.begin(), bodies_.end(), [&](const Ref<Rigidbody2D>& r) { return r.get() == &b; }))
+    bodies_.push_back(&b);
+  syncBodies();
+}
+
+void Physics::removeBody(Rigidbody2D& b) {
+  std::erase_if(bodies_, [&](const Ref<Rigidbody2D>& r) { return !r || r.get() == &b; });
+  syncBodies();
+}
+
+void Physics::syncBodies() {
+  std::erase_if(bodies_, [](const Ref<Rigidbody2D>& r) { return !r || !r->isActiveAndEnabled(); });
+  owners_.clear();
+  for (const Ref<Rigidbody2D>& r : bodies_) {
+    if (r->countsAsBody()) owners_.push_back(r->gameObject()->id());
+  }
+  std::sort(owners_.begin(), owners_.end());
+  owners_.erase(std::unique(owners_.begin(), owners_.end()), owners_.end());
+  // Both lists are sorted: one merge finds the owners that gained or lost their body.
+  auto was = bodyOwners_.begin();
+  auto now = owners_.begin();
+  while (was != bodyOwners_.end() || now != owners_.end()) {
+    if (now == owners_.end() || (was != bodyOwners_.end() && *was < *now)) {
+      world_.setHasBody(*was++, false);
+    } else if (was == bodyOwners_.end() || *now < *was) {
+      world_.setHasBody(*now++, true);
+    } else {
+      ++was;
+      ++now;
+    }
+  }
+  bodyOwners_.swap(owners_);
+}
+
+void Physics::sync() {
+  syncBodies();
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.id.generation == 0) continue;
+    Collider2D* c = e.collider.get();
+    if (!live(c)) {
+      removeEntry(i);
+      continue;
+    }
+    if (c->refresh(e.geometry)) world_.setGeometry(e.id, e.geometry);
+    world_.setTransform(e.id, worldPlacement(*c->gameObject()));
+  }
+}
+
+Collider2D* Physics::current(ShapeId id) const {
+  if (id.index < entries_.size() && entries_[id.index].id == id) return entries_[id.index].collider.get();
+  return nullptr;
+}
+
+Collider2D* Physics::named(ShapeId id) const {
+  if (Collider2D* c = current(id)) return c;
+  for (const Removed& r : removed_) {
+    if (r.id == id) return r.collider.get();
+  }
+  return nullptr;
+}
+
+GameObject* Physics::ownerOf(ShapeId id) const {
+  if (id.index < entries_.size() && entries_[id.index].id == id) return entries_[id.index].object.get();
+  for (const Removed& r : removed_) {
+    if (r.id == id) return r.object.get();
+  }
+  return nullptr;
+}
+
+void Physics::step() {
+  sync();
+  world_.step(events_);
+  // Exits of shapes removed since the last step come first, as the world orders them.
+  exitRemoved();
+  for (const ContactEvent& e : events_) {
+    if (!e.otherRemoved) deliver(e);  // exitRemoved() already answered for removed shapes
+  }
+  // Shapes that handlers destroyed or switched off end their contacts in this frame.
+  removeDeparted();
+  exitRemoved();
+  removed_.clear();
+}
+
+void Physics::deliver(const ContactEvent& e) {
+  Collider2D* self = current(e.self.shape);
+  Collider2D* other = current(e.other.shape);
+  const Pair pair{key(e.self.shape), key(e.other.shape)};
+  const auto seen = seen_.find(pair);
+  if (e.kind != ContactKind::Exit && live(self) && live(other) && (self->isTrigger || other->isTrigger)) {
+    if (seen == seen_.end()) {
+      seen_.insert(pair);
+      call(self->gameObject(), *other, ContactKind::Enter);
+    } else {
+      call(self->gameObject(), *other, ContactKind::Stay);
+    }
+    return;
+  }
+  // The contact ended, or one side left it during this delivery: exit what was entered.
+  if (seen == seen_.end()) return;
+  seen_.erase(seen);
+  if (Collider2D* gone = named(e.other.shape)) call(ownerOf(e.self.shape), *gone, ContactKind::Exit);
+}
+
+void Physics::exitRemoved() {
+  for (int round = 0; round < kMaxRemovalRounds; ++round) {
+    ending_.clear();
+    for (auto it = seen_.begin(); it != seen_.end();) {
+      if (world_.contains(idOf(it->first)) && world_.contains(idOf(it->second))) {
+        ++it;
+      } else {
+        ending_.push_back(*it);
+        it = seen_.erase(it);
+      }
+    }
+    if (ending_.empty()) return;
+    // A copy, in case a handler steps the contacts itself; what handlers end now, the next round answers.
+    const std::vector<Pair> ending = ending_;
+    for (const Pair& p : ending) {
+      if (Collider2D* other = named(idOf(p.second))) call(ownerOf(idOf(p.first)), *other, ContactKind::Exit);
+    }
+    removeDeparted();
+  }
+}
+
+void Physics::call(GameObject* self, Collider2D& other, ContactKind kind) {
+  if (!self || self->destroyed()) return;
+  const auto& comps = self->components();
+  if (std::none_of(comps.begin(), comps.end(), [](const std::shared_ptr<Component>& c) {
+        return dynamic_cast<TriggerHandler*>(c.get()) != nullptr;
+      })) {
+    return;
+  }
+  // Held for the calls: a handler may destroy either side, or load a scene, which frees them at once.
+  const std::shared_ptr<GameObject> keepSelf = self->shared_from_this();
+  const std::shared_ptr<Component> keepOther = other.shared_from_this();
+  const std::shared_ptr<GameObject> keepOtherObject =
+      other.gameObject() ? other.gameObject()->shared_from_this() : nullptr;
+  const std::vector<std::shared_ptr<Component>> handlers = comps;  // handlers may add or remove components
+  for (const std::shared_ptr<Component>& c : handlers) {
+    if (!c->isActiveAndEnabled()) continue;  // also skips what an earlier handler destroyed
+    auto* h = dynamic_cast<TriggerHandler*>(c.get());
+    if (!h) continue;
+    switch (kind) {
+      case ContactKind::Enter:
+        Engine::guarded("onTriggerEnter2D", c.get(), [h, &other] { h->onTriggerEnter2D(other); });
+        break;
+      case ContactKind::Stay:
+        Engine::guarded("onTriggerStay2D", c.get(), [h, &other] { h->onTriggerStay2D(other); });
+        break;
+      case ContactKind::Exit:
+        Engine::guarded("onTriggerExit2D", c.get(), [h, &other] { h->onTriggerExit2D(other); });
+        break;
+    }
+  }
+}
+
+std::vector<Collider2D*> Physics::collidersAt(Vec2 world) {
+  sync();
+  std::vector<Collider2D*> out;
+  for (ShapeId id : world_.shapesAt(world)) {
+    Collider2D* c = current(id);
+    if (live(c)) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace pf
