@@ -4,10 +4,18 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/core/component.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/physics/colliders.hpp"
 #include "platform/physics/contact_world.hpp"
+#include "platform/physics/physics_system.hpp"
 
 namespace {
 
@@ -87,5 +95,85 @@ void BM_ContactStepAllPairs(benchmark::State& state) { run(state, BroadPhase::Al
 
 BENCHMARK(BM_ContactStep)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ContactStepAllPairs)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// One engine frame through the Physics service: 200 collider components on UI objects
+// under the 0.01 canvas, a quarter of them carried (with a body), all moving, each with
+// a handler that hears its contacts. The frame includes placing every shape from its
+// transform chain and delivering every event to the handlers.
+namespace {
+
+using namespace pf;
+
+std::size_t g_heard = 0;
+
+class Hearer : public Component, public TriggerHandler {
+ public:
+  void onTriggerEnter2D(Collider2D&) override { ++g_heard; }
+  void onTriggerStay2D(Collider2D&) override { ++g_heard; }
+  void onTriggerExit2D(Collider2D&) override { ++g_heard; }
+};
+
+struct Kitchen {
+  struct Item {
+    GameObject* object;
+    Vec2 home;
+    float phase;
+  };
+
+  explicit Kitchen(int count) {
+    Log::setQuiet(true);
+    registerPhysicsTypes();
+    engine.scenes().loadFromText(
+        "Bench", R"({"objects": [{"name": "Canvas", "rect": {"size": [768, 1024]}, "scale": 0.01}]})");
+    GameObject* canvas = engine.find("Canvas");
+    std::mt19937 rng(1225);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int i = 0; i < count; ++i) {
+      GameObject* o = engine.createObject("Item" + std::to_string(i), canvas, true);
+      o->setSize({uniform(20, 80), uniform(20, 80)});
+      o->setLocalEuler({0, 0, uniform(0, 180)});
+      switch (i % 3) {
+        case 0: o->addComponent<BoxCollider2D>(); break;  // the rectangle's size
+        case 1: o->addComponent<CircleCollider2D>()->radius = uniform(10, 40); break;
+        default: {
+          const float r = uniform(20, 50);
+          std::vector<Vec2> ring;
+          for (int k = 0; k <= 16; ++k) {
+            const float a = static_cast<float>(k) * 2 * kPi / 16;
+            ring.push_back({r * std::sin(a), r * std::cos(a)});
+          }
+          o->addComponent<EdgeCollider2D>()->setPoints(std::move(ring));
+        }
+      }
+      if (i % 4 == 0) o->addComponent<Rigidbody2D>()->bodyType = BodyType2D::Kinematic;
+      o->addComponent<Hearer>();
+      items.push_back({o, {uniform(-384, 384), uniform(-512, 512)}, uniform(0, 6.28f)});
+    }
+  }
+
+  void frame() {
+    const float t = static_cast<float>(engine.frameCount()) / 60.0f;
+    for (const Item& it : items) {
+      it.object->setAnchoredPosition(it.home + Vec2{30 * std::sin(t + it.phase), 30 * std::cos(1.3f * t + it.phase)});
+    }
+    engine.step(1.0f / 60.0f);
+  }
+
+  Engine engine;
+  std::vector<Item> items;
+};
+
+void BM_PhysicsFrame(benchmark::State& state) {
+  Kitchen kitchen(static_cast<int>(state.range(0)));
+  g_heard = 0;
+  for (auto _ : state) kitchen.frame();
+  state.counters["shapes"] = static_cast<double>(kitchen.engine.service<Physics>().shapeCount());
+  state.counters["events/frame"] =
+      benchmark::Counter(static_cast<double>(g_heard) / static_cast<double>(state.iterations()));
+}
+
+BENCHMARK(BM_PhysicsFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

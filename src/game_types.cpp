@@ -1,1 +1,13 @@
-// Registers every game component type with the engine.
+#include "game_types.hpp"
+
+namespace kitchen {
+
+void registerGameTypes() {}
+
+pf::GameHooks gameHooks() {
+  pf::GameHooks h;
+  h.registerTypes = registerGameTypes;
+  return h;
+}
+
+}  // namespace kitchen

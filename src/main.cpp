@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "game_types.hpp"
+
+int main(int argc, char** argv) { return pf::runApp(argc, argv, kitchen::gameHooks()); }

@@ -31,7 +31,8 @@ class Collider2D : public Component {
   // Brings `shape` up to this collider's geometry; true when it changed.
   virtual bool refresh(ShapeGeometry& shape) const;
 
-  // True while its shape takes part in contacts (active, enabled, not destroyed).
+  // Its shape is in the contacts: from onEnable to onDisable, or to the next contacts
+  // phase when it is destroyed before.
   bool registered() const { return shape_.generation != 0; }
 
   void onEnable() override;

@@ -8,15 +8,10 @@ namespace pf {
 
 namespace {
 
-std::uint64_t key(ShapeId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
-ShapeId idOf(std::uint64_t k) {
-  return {static_cast<std::uint32_t>(k >> 32), static_cast<std::uint32_t>(k & 0xffffffffu)};
-}
-
 bool live(const Collider2D* c) { return c && c->isActiveAndEnabled(); }
 
-// Removal passes run again while handlers keep removing shapes; past this, a handler
-// that re-adds and removes shapes forever has its remaining exits wait for the next frame.
+// Removal passes run again while exit handlers remove more shapes. A chain of handlers
+// that never settles is cut off here; what it still ends is answered at the next step.
 constexpr int kMaxRemovalRounds = 8;
 
 }  // namespace
@@ -40,6 +35,7 @@ void Physics::add(Collider2D& c) {
   e.collider = &c;
   e.object = o;
   e.geometry = c.geometry();
+  e.serial = nextSerial_++;
   e.id = world_.addShape({e.geometry, o->id(), nullptr});
   world_.setTransform(e.id, worldPlacement(*o));
   if (entries_.size() <= e.id.index) entries_.resize(e.id.index + 1);
@@ -60,7 +56,7 @@ void Physics::remove(Collider2D& c) {
 void Physics::removeEntry(std::uint32_t index) {
   Entry& e = entries_[index];
   world_.removeShape(e.id);
-  removed_.push_back({e.id, e.collider, e.object});
+  removed_.push_back({e.id, e.serial, e.collider, e.object});
   if (Collider2D* c = e.collider.get()) c->shape_ = {};
   e = Entry{};
 }
@@ -143,6 +139,14 @@ GameObject* Physics::ownerOf(ShapeId id) const {
   return nullptr;
 }
 
+std::uint64_t Physics::serialOf(ShapeId id) const {
+  if (id.index < entries_.size() && entries_[id.index].id == id) return entries_[id.index].serial;
+  for (const Removed& r : removed_) {
+    if (r.id == id) return r.serial;
+  }
+  return 0;
+}
+
 void Physics::step() {
   sync();
   world_.step(events_);
@@ -160,11 +164,12 @@ void Physics::step() {
 void Physics::deliver(const ContactEvent& e) {
   Collider2D* self = current(e.self.shape);
   Collider2D* other = current(e.other.shape);
-  const Pair pair{key(e.self.shape), key(e.other.shape)};
-  const auto seen = seen_.find(pair);
+  const std::uint64_t mine = serialOf(e.self.shape), theirs = serialOf(e.other.shape);
+  const Side side = mine < theirs ? Side{mine, theirs, false} : Side{theirs, mine, true};
+  const auto seen = seen_.find(side);
   if (e.kind != ContactKind::Exit && live(self) && live(other) && (self->isTrigger || other->isTrigger)) {
     if (seen == seen_.end()) {
-      seen_.insert(pair);
+      seen_.emplace(side, Heard{e.self.shape, e.other.shape});
       call(self->gameObject(), *other, ContactKind::Enter);
     } else {
       call(self->gameObject(), *other, ContactKind::Stay);
@@ -181,18 +186,18 @@ void Physics::exitRemoved() {
   for (int round = 0; round < kMaxRemovalRounds; ++round) {
     ending_.clear();
     for (auto it = seen_.begin(); it != seen_.end();) {
-      if (world_.contains(idOf(it->first)) && world_.contains(idOf(it->second))) {
+      if (world_.contains(it->second.self) && world_.contains(it->second.other)) {
         ++it;
       } else {
-        ending_.push_back(*it);
+        ending_.push_back(it->second);
         it = seen_.erase(it);
       }
     }
     if (ending_.empty()) return;
     // A copy, in case a handler steps the contacts itself; what handlers end now, the next round answers.
-    const std::vector<Pair> ending = ending_;
-    for (const Pair& p : ending) {
-      if (Collider2D* other = named(idOf(p.second))) call(ownerOf(idOf(p.first)), *other, ContactKind::Exit);
+    const std::vector<Heard> ending = ending_;
+    for (const Heard& h : ending) {
+      if (Collider2D* other = named(h.other)) call(ownerOf(h.self), *other, ContactKind::Exit);
     }
     removeDeparted();
   }
@@ -200,34 +205,39 @@ void Physics::exitRemoved() {
 
 void Physics::call(GameObject* self, Collider2D& other, ContactKind kind) {
   if (!self || self->destroyed()) return;
-  const auto& comps = self->components();
-  if (std::none_of(comps.begin(), comps.end(), [](const std::shared_ptr<Component>& c) {
-        return dynamic_cast<TriggerHandler*>(c.get()) != nullptr;
-      })) {
-    return;
+  // Taken, not shared: should a handler somehow reach here again, it gets a list of its own.
+  std::vector<Handler> handlers;
+  handlers.swap(handlers_);
+  handlers.clear();
+  // A copy of the list: handlers may add or remove components.
+  for (const std::shared_ptr<Component>& c : self->components()) {
+    if (auto* h = dynamic_cast<TriggerHandler*>(c.get())) handlers.push_back({c, h});
   }
-  // Held for the calls: a handler may destroy either side, or load a scene, which frees them at once.
-  const std::shared_ptr<GameObject> keepSelf = self->shared_from_this();
-  const std::shared_ptr<Component> keepOther = other.shared_from_this();
-  const std::shared_ptr<GameObject> keepOtherObject =
-      other.gameObject() ? other.gameObject()->shared_from_this() : nullptr;
-  const std::vector<std::shared_ptr<Component>> handlers = comps;  // handlers may add or remove components
-  for (const std::shared_ptr<Component>& c : handlers) {
-    if (!c->isActiveAndEnabled()) continue;  // also skips what an earlier handler destroyed
-    auto* h = dynamic_cast<TriggerHandler*>(c.get());
-    if (!h) continue;
-    switch (kind) {
-      case ContactKind::Enter:
-        Engine::guarded("onTriggerEnter2D", c.get(), [h, &other] { h->onTriggerEnter2D(other); });
-        break;
-      case ContactKind::Stay:
-        Engine::guarded("onTriggerStay2D", c.get(), [h, &other] { h->onTriggerStay2D(other); });
-        break;
-      case ContactKind::Exit:
-        Engine::guarded("onTriggerExit2D", c.get(), [h, &other] { h->onTriggerExit2D(other); });
-        break;
+  if (!handlers.empty()) {
+    // Held for the calls: a handler may destroy either side, or load a scene, which frees them at once.
+    const std::shared_ptr<GameObject> keepSelf = self->shared_from_this();
+    const std::shared_ptr<Component> keepOther = other.shared_from_this();
+    const std::shared_ptr<GameObject> keepOtherObject =
+        other.gameObject() ? other.gameObject()->shared_from_this() : nullptr;
+    for (const Handler& entry : handlers) {
+      Component* c = entry.component.get();
+      TriggerHandler* h = entry.handler;
+      if (!c->isActiveAndEnabled()) continue;  // also skips what an earlier handler destroyed
+      switch (kind) {
+        case ContactKind::Enter:
+          Engine::guarded("onTriggerEnter2D", c, [h, &other] { h->onTriggerEnter2D(other); });
+          break;
+        case ContactKind::Stay:
+          Engine::guarded("onTriggerStay2D", c, [h, &other] { h->onTriggerStay2D(other); });
+          break;
+        case ContactKind::Exit:
+          Engine::guarded("onTriggerExit2D", c, [h, &other] { h->onTriggerExit2D(other); });
+          break;
+      }
     }
   }
+  handlers.clear();
+  handlers_.swap(handlers);
 }
 
 std::vector<Collider2D*> Physics::collidersAt(Vec2 world) {

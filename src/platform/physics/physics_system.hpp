@@ -4,7 +4,8 @@
 // phase, where every frame it places the live shapes, steps the contacts and hands the
 // events to the TriggerHandler components of both objects of each pair.
 //
-// Delivery, in the contact world's order (exits, then enters, then stays; by shape age):
+// Delivery, in the same order in identical runs: exits of shapes that went away, then the
+// contact world's exits, enters and stays, pairs by the age of their shapes:
 // - a handler hears about its own object's shapes, if it is active and enabled; every
 //   call is guarded, so one that throws is logged and the rest of the frame goes on;
 // - nothing is said about a shape whose collider or object was destroyed, disabled or
@@ -15,9 +16,10 @@
 // - the exit names the other collider, so it is skipped when that collider was freed
 //   before the phase: one destroyed after the contacts phase (an end-of-frame routine,
 //   a scene load) is gone by the next.
+#include <compare>
 #include <cstdint>
-#include <set>
-#include <utility>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -36,7 +38,8 @@ class Physics {
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
-  // The contacts phase of one frame.
+  // The contacts phase of one frame. Installed as the engine's phase unless another
+  // was there first, which must then call this once a frame.
   void step();
 
   // Colliders whose shapes hold a world point, oldest first; for taps. Places the
@@ -55,16 +58,31 @@ class Physics {
  private:
   struct Entry {
     ShapeId id;  // generation 0: free
+    std::uint64_t serial = 0;  // registration order
     Ref<Collider2D> collider;
     Ref<GameObject> object;
     ShapeGeometry geometry;  // as last handed to the world
   };
   struct Removed {  // removed since the last step: its exits still name it
     ShapeId id;
+    std::uint64_t serial = 0;
     Ref<Collider2D> collider;
     Ref<GameObject> object;
   };
-  using Pair = std::pair<std::uint64_t, std::uint64_t>;  // (receiving shape, other shape)
+  // One side of a contact, ordered as the world orders events: by the pair's older
+  // shape, then its newer one, the older shape's side first.
+  struct Side {
+    std::uint64_t older = 0, newer = 0;  // serials
+    bool newerHears = false;
+    auto operator<=>(const Side&) const = default;
+  };
+  struct Heard {
+    ShapeId self, other;
+  };
+  struct Handler {
+    std::shared_ptr<Component> component;
+    TriggerHandler* handler;
+  };
 
   void sync();
   void syncBodies();
@@ -73,6 +91,7 @@ class Physics {
   Collider2D* current(ShapeId id) const;  // registered under exactly this id
   Collider2D* named(ShapeId id) const;    // registered, or removed since the last step
   GameObject* ownerOf(ShapeId id) const;
+  std::uint64_t serialOf(ShapeId id) const;
   void deliver(const ContactEvent& e);
   void exitRemoved();
   void call(GameObject* self, Collider2D& other, ContactKind kind);
@@ -84,11 +103,13 @@ class Physics {
   std::vector<Removed> removed_;
   std::vector<Ref<Rigidbody2D>> bodies_;
   std::vector<std::uint64_t> bodyOwners_;  // sorted: owners flagged in the world
-  std::set<Pair> seen_;  // enters delivered and not yet exited
+  std::map<Side, Heard> seen_;  // enters delivered and not yet exited
+  std::uint64_t nextSerial_ = 1;
   // Scratch reused by every step.
   std::vector<ContactEvent> events_;
   std::vector<std::uint64_t> owners_;
-  std::vector<Pair> ending_;
+  std::vector<Heard> ending_;
+  std::vector<Handler> handlers_;
 };
 
 }  // namespace pf

@@ -108,10 +108,12 @@ bool Renderer::init(const RendererOptions& options, std::string* error) {
     ok = tryCreate(driver, "", true, why);
   } else {
     ok = !renderDriver.empty() && tryCreate(driver, renderDriver, false, why);
-    std::string first = why;
-    if (!ok) ok = tryCreate(driver, "", false, why);
     if (!ok) {
-      fallbackReason_ = first.empty() ? why : first;
+      fallbackReason_ = why;  // empty when no renderer was named
+      ok = tryCreate(driver, "", false, why);
+    }
+    if (!ok) {
+      if (fallbackReason_.empty()) fallbackReason_ = why;
       if (!options_.headless || SDL_WasInit(SDL_INIT_VIDEO)) {
         // Keep the window the player sees (or the video someone else started).
         ok = tryCreate(driver, "", true, why);
@@ -701,10 +703,19 @@ void Renderer::endGroup() {
         Vec2 p = m.corners.tl + ox * (px - sx) + oy * (py - sy);
         return SDL_FPoint{p.x, p.y};
       };
+      // Turned, the rectangles' shared edges are diagonal and the software
+      // rasteriser leaves specks along them: let them overlap by half a pixel.
+      const bool turned = std::abs(ox.y) > 1e-4f || std::abs(oy.x) > 1e-4f;
+      const float ex = turned && ox.length() > 0 ? 0.5f / ox.length() : 0;
+      const float ey = turned && oy.length() > 0 ? 0.5f / oy.length() : 0;
       for (const PixelRect& r : *rects) {
         float x0 = std::max(static_cast<float>(r.x), sx), y0 = std::max(static_cast<float>(r.y), sy);
         float x1 = std::min(static_cast<float>(r.x + r.w), sx + sw), y1 = std::min(static_cast<float>(r.y + r.h), sy + sh);
         if (x1 <= x0 || y1 <= y0) continue;
+        x0 -= ex;
+        x1 += ex;
+        y0 -= ey;
+        y1 += ey;
         int base = static_cast<int>(b.vertices.size());
         // The whole pixel over each rectangle: the software renderer copies
         // rectangles by their texture coordinates and skips empty ones.

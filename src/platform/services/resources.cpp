@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -143,6 +146,27 @@ std::optional<std::string> Resources::text(const std::string& pathWithExt) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+std::vector<std::string> Resources::list(const std::string& prefix, const std::vector<std::string>& exts) {
+  namespace fs = std::filesystem;
+  std::set<std::string> found;
+  if (!safePath(prefix)) return {};
+  for (auto& root : cache().roots) {
+    std::error_code ec;
+    const fs::path base = fs::path(root) / prefix;
+    if (!fs::is_directory(base, ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      const std::string ext = it->path().extension().string();
+      if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+      fs::path rel = fs::relative(it->path(), root, ec);
+      if (ec) continue;
+      rel.replace_extension();
+      found.insert(rel.generic_string());
+    }
+  }
+  return {found.begin(), found.end()};
 }
 
 void Resources::clearCache() {

@@ -29,6 +29,9 @@ class Resources {
   // Whole file contents (scenes, data). Extension included in path.
   static std::optional<std::string> text(const std::string& pathWithExtension);
 
+  // Resource paths (without extension) of every file under prefix with one of
+  // the extensions, in every root, sorted and without repeats.
+  static std::vector<std::string> list(const std::string& prefix, const std::vector<std::string>& extensions);
   // The file a resource path names, trying the given extensions.
   static std::optional<std::string> locate(const std::string& path, const std::vector<std::string>& extensions);
   // A path is acceptable: relative, no "..", no backslash, no NUL.

@@ -2,6 +2,8 @@
 // toppings, and what lies under the cookie shows through the bite.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/draw_list.hpp"
 #include "platform/render/renderer.hpp"
 #include "render_fixture.hpp"
@@ -86,6 +88,29 @@ TEST_P(RenderMask, SeveralBitesAndTurnedMasks) {
   EXPECT_TRUE(pixelIs(rgb, W, 150, 60, kCookie));      // turned mask, clear half
   EXPECT_TRUE(pixelIs(rgb, W, 66, 172, kBackground));  // left half of a disc, from a source rect
   EXPECT_TRUE(pixelIs(rgb, W, 76, 172, kCookie));      // beyond the source rect
+}
+
+TEST_P(RenderMask, TurnedBiteCutsCleanly) {
+  // A disc turned by an odd angle: its rectangles meet on diagonals, which
+  // must leave no specks of cookie inside the bite.
+  DrawList list;
+  list.beginMaskGroup(MaskShape{bite, nullptr, {}, Corners::rotated({100, 100}, 64, 64, 37)});
+  list.quad(cookie, Corners::rect(0, 0, 200, 200));
+  list.endMaskGroup();
+  auto rgb = frame(list);
+  int specks = 0, cookieOutside = 0, ring = 0;
+  for (int y = 60; y < 140; ++y)
+    for (int x = 60; x < 140; ++x) {
+      float d = std::hypot(x + 0.5f - 100, y + 0.5f - 100);
+      auto c = test::pixel(rgb, W, x, y);
+      if (d < 30 && !test::near(c, kBackground)) ++specks;
+      if (d > 34) {
+        ++ring;
+        if (test::near(c, kCookie)) ++cookieOutside;
+      }
+    }
+  EXPECT_EQ(specks, 0);
+  EXPECT_EQ(cookieOutside, ring);
 }
 
 TEST_P(RenderMask, GroupsNest) {

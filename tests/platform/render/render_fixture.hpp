@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct Backend {
   bool forceGeometryMasks = false;
 };
 inline std::string backendName(const testing::TestParamInfo<Backend>& info) { return info.param.label; }
+inline void PrintTo(const Backend& b, std::ostream* os) { *os << b.label; }
 
 inline const Backend kOpenGL{"opengl", "offscreen"};
 inline const Backend kSoftware{"software", "dummy"};

@@ -1,0 +1,210 @@
+#include "platform/app/app.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/app/driver.hpp"
+#include "platform/app/options.hpp"
+#include "platform/app/runtime.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/frames.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/resources.hpp"
+#include "platform/services/settings.hpp"
+#include "platform/ui/input.hpp"
+#include "platform/ui/input_field.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace pf {
+namespace {
+
+bool isInteger(const std::string& s) {
+  if (s.empty()) return false;
+  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return s.size() < 11;
+}
+
+// Feeds window events to the game; false when the window was closed.
+bool pumpEvents(Engine& engine, Renderer& renderer) {
+  Input& input = engine.service<Input>();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    renderer.handleEvent(e);
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.queueDown(renderer.windowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          input.queueUp(renderer.windowToLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          input.queueMove(renderer.windowToLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+        break;
+      case SDL_FINGERDOWN:
+        input.queueDown(renderer.touchToLogical(e.tfinger.x, e.tfinger.y), static_cast<int>(e.tfinger.fingerId));
+        break;
+      case SDL_FINGERMOTION:
+        input.queueMove(renderer.touchToLogical(e.tfinger.x, e.tfinger.y), static_cast<int>(e.tfinger.fingerId));
+        break;
+      case SDL_FINGERUP:
+        input.queueUp(renderer.touchToLogical(e.tfinger.x, e.tfinger.y), static_cast<int>(e.tfinger.fingerId));
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+          if (InputField* f = InputField::focused(); f && e.key.keysym.sym == SDLK_BACKSPACE) f->backspace();
+          input.queueKey(e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym));
+          if (e.key.keysym.sym == SDLK_F11) renderer.setFullscreen(!renderer.fullscreen());
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (InputField* f = InputField::focused()) f->typeText(e.text.text);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine.setApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine.setApplicationPaused(false);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: engine.setApplicationPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine.setApplicationPaused(false); break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv, const GameHooks& hooks) {
+  Options opt;
+  std::string error;
+  if (!parseOptions(argc, argv, opt, error)) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::printf("%s", usage().c_str());
+    return 0;
+  }
+  if (opt.headless) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+  for (auto& [k, v] : opt.settings) {
+    if (isInteger(v))
+      Settings::setInt(k, std::stoi(v));
+    else
+      Settings::setString(k, v);
+  }
+  if (!opt.assets.empty()) {
+    std::vector<std::string> extra;
+    size_t start = 0;
+    while (start <= opt.assets.size()) {
+      size_t c = opt.assets.find(':', start);
+      std::string part = opt.assets.substr(start, c == std::string::npos ? std::string::npos : c - start);
+      if (!part.empty()) extra.push_back(part);
+      if (c == std::string::npos) break;
+      start = c + 1;
+    }
+    for (auto it = extra.rbegin(); it != extra.rend(); ++it) Resources::addRoot(*it, true);
+  }
+  if (auto text = Resources::text("Settings/defaults.json")) {
+    std::string why;
+    if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
+  }
+  Screen::set(opt.screenW, opt.screenH, opt.dpi);
+  if (!opt.ads.empty()) Settings::setString("ads.modes", opt.ads);
+
+  int status = 0;
+  {
+    Engine engine;
+    engine.seed(opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    registerPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+    installPlatform(engine);
+    engine.scenes().readBuildList();
+
+    RendererOptions ro;
+    ro.headless = opt.headless;
+    ro.width = opt.screenW;
+    ro.height = opt.screenH;
+    ro.fullscreen = opt.fullscreen;
+    std::string rerr;
+    std::unique_ptr<Renderer> renderer = Renderer::create(ro, &rerr);
+    if (!renderer) {
+      Log::error("No renderer: " + rerr);
+      if (!opt.headless) {
+        SDL_Quit();
+        return 1;
+      }
+    }
+    Frames& frames = engine.service<Frames>();
+    frames.renderer = renderer.get();
+    engine.renderPhase = [&frames] { frames.render(); };
+
+    Audio::init(opt.headless);
+
+    if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
+    std::string first = opt.scene;
+    if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
+    if (first.empty() || !engine.scenes().loadNow(first)) {
+      Log::error("Cannot start at scene '" + first + "'");
+      status = 1;
+    } else if (!opt.script.empty()) {
+      Driver driver(engine, opt.step, opt.out);
+      status = driver.runFile(opt.script);
+    } else if (opt.headless) {
+      const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
+      while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) engine.step(opt.step);
+    } else {
+      auto last = std::chrono::steady_clock::now();
+      while (!engine.quitRequested()) {
+        if (!pumpEvents(engine, *renderer)) break;
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
+        engine.step(dt);
+        renderer->present();
+        // Without vsync, hold the target frame rate.
+        const int fps = engine.targetFrameRate();
+        if (fps > 0) {
+          auto frameEnd = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(1.0 / fps * 0.98));
+          if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+        }
+      }
+    }
+    frames.renderer = nullptr;
+    engine.renderPhase = nullptr;
+    // The engine goes first (its objects stop their sounds), then devices.
+  }
+  Audio::shutdown();
+  IMG_Quit();
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace pf

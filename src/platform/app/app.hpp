@@ -1,0 +1,17 @@
+#pragma once
+// The game binary: start-up, the window or headless loop, shut-down.
+#include <functional>
+
+namespace pf {
+
+class Engine;
+
+// Game code gives its component types and its start-up work here.
+struct GameHooks {
+  std::function<void()> registerTypes;
+  std::function<void(Engine&)> beforeFirstScene;
+};
+
+int runApp(int argc, char** argv, const GameHooks& hooks);
+
+}  // namespace pf

@@ -1,0 +1,55 @@
+#pragma once
+// The scripted driver: runs a JSON script of timed inputs against the game on
+// the fixed-step clock and writes state dumps and screenshots.
+//
+// Script: a JSON array of steps, run in order:
+//   {"wait": S}                          S seconds of frames
+//   {"until": {"scene": NAME}, "timeout": S}
+//   {"tap": T}  {"down": T}  {"move": T}  {"up": T}
+//   {"drag": T, "to": T2, "seconds": S, "release": true}
+//   {"key": NAME}  {"dump": LABEL}  {"screenshot": FILE}  {"quit": true}
+// Targets: "Root/Child" (object path), {"name": N}, {"bound": "Class.Method",
+// "arg": A}, or [x, y] in screen pixels from the top-left corner.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/math.hpp"
+
+namespace pf {
+
+class Engine;
+class GameObject;
+
+// The game's hand-over record, when it has one (shown in dumps).
+struct Handover {
+  std::optional<std::string> sceneToLoad;
+  bool showAdOnLoad = false;
+};
+void setHandoverSource(std::function<Handover()> source);
+
+class Driver {
+ public:
+  Driver(Engine& engine, float step, std::string outDir);
+  // Runs a script file: 0 when it ran to its end, 2 when a step could not run.
+  int runFile(const std::string& path);
+  int runText(const std::string& scriptJson);
+  const std::string& failure() const { return failure_; }
+
+  // The state dump as JSON text.
+  std::string dump() const;
+  // Where a target's pointer goes, in top-left pixels; false if none.
+  bool resolveTarget(const void* targetJson, Vec2& px, std::string& why) const;
+
+ private:
+  bool runStep(const void* stepJson, std::string& why);
+  void frame();
+  void framesFor(double seconds);
+
+  Engine& engine_;
+  float step_;
+  std::string out_;
+  std::string failure_;
+};
+
+}  // namespace pf

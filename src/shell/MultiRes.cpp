@@ -1,0 +1,74 @@
+#include "shell/MultiRes.hpp"
+
+#include <algorithm>
+
+#include "platform/core/bind.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace kitchen {
+
+const pf::Vec2 MultiRes::designResolution{640, 960};
+
+void MultiRes::Bind(pf::TypeBuilder<MultiRes>& b) {
+  b.custom("type", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
+    static const char* const names[] = {"Min", "Max", "Average", "Stretch"};
+    if (j.is_number_integer()) {
+      m.type = static_cast<Type>(j.get<int>());  // an unknown value corrects nothing
+      return;
+    }
+    if (j.is_string())
+      for (int i = 0; i < 4; ++i)
+        if (j.get<std::string>() == names[i]) {
+          m.type = static_cast<Type>(i);
+          return;
+        }
+    ctx.fail("expected Min, Max, Average or Stretch (0 to 3)");
+  });
+  b.custom("mrComponent", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
+    if (j == 0 || j == "Scale") m.mrComponent = MultiResComponent::Scale;
+    else if (j == 1 || j == "Rect") m.mrComponent = MultiResComponent::Rect;
+    else ctx.fail("expected Scale or Rect (0 or 1)");
+  });
+  b.method("DoMultiResScale", &MultiRes::DoMultiResScale);
+  b.method("DoMultiResRect", &MultiRes::DoMultiResRect);
+}
+
+float MultiRes::GetMultiResX(float x) { return static_cast<float>(pf::Screen::width()) / designResolution.x * x; }
+float MultiRes::GetMultiResY(float y) { return static_cast<float>(pf::Screen::height()) / designResolution.y * y; }
+
+void MultiRes::awake() {
+  rect = gameObject()->hasRect() ? gameObject() : nullptr;
+  if (mrComponent == MultiResComponent::Rect)
+    DoMultiResRect();
+  else if (mrComponent == MultiResComponent::Scale)
+    DoMultiResScale();
+}
+
+bool MultiRes::factors(float& a, float& b) const {
+  const pf::Vec3 s = gameObject()->localScale();
+  a = GetMultiResX(s.x);
+  b = GetMultiResY(s.y);
+  switch (type) {
+    case Type::Min: a = b = std::min(a, b); return true;
+    case Type::Max: a = b = std::max(a, b); return true;
+    case Type::Average: a = b = (a + b) * 0.5f; return true;
+    case Type::Stretch: return true;
+  }
+  return false;
+}
+
+void MultiRes::DoMultiResScale() {
+  float a, b;
+  if (!factors(a, b)) return;
+  gameObject()->setLocalScale({a, b, 0});
+}
+
+void MultiRes::DoMultiResRect() {
+  float a, b;
+  pf::GameObject* r = rect.get();
+  if (!r || !factors(a, b)) return;
+  const pf::Vec2 size = r->size();
+  r->setSize({a * size.x, b * size.y});
+}
+
+}  // namespace kitchen
