@@ -51,7 +51,7 @@ std::vector<pf::SpritePtr> pictures() {
 }
 
 // Spread over the screen, each turning at its own pace.
-void buildFrame(pf::DrawList& list, const std::vector<pf::SpritePtr>& sprites, int frame, int count) {
+void buildFrame(pf::DrawList& list, const std::vector<pf::SpritePtr>& sprites, int frame, int count, int kinds) {
   list.clear();
   std::uint32_t seed = 12345;
   auto next = [&seed] {
@@ -59,15 +59,18 @@ void buildFrame(pf::DrawList& list, const std::vector<pf::SpritePtr>& sprites, i
     return static_cast<float>(seed >> 8) / 16777216.0f;
   };
   for (int i = 0; i < count; ++i) {
-    const pf::SpritePtr& s = sprites[static_cast<std::size_t>(i) % sprites.size()];
+    // Sizes follow the four pictures either way, so only the picture changes differ.
+    const pf::SpritePtr& size = sprites[static_cast<std::size_t>(i) % sprites.size()];
+    const pf::SpritePtr& s = sprites[static_cast<std::size_t>(i % kinds)];
     float x = next() * 768, y = next() * 1024, scale = 0.6f + next() * 0.8f, speed = next() * 6 - 3;
     float angle = next() * 360 + speed * static_cast<float>(frame);
-    list.quad(s, pf::Corners::rotated({x, y}, s->width() * scale, s->height() * scale, angle),
+    list.quad(s, pf::Corners::rotated({x, y}, size->width() * scale, size->height() * scale, angle),
               {1, 1, 1, 0.6f + 0.4f * next()});
   }
 }
 
-void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitten) {
+// kinds: how many different pictures take turns (each change of picture is a draw call).
+void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitten, int kinds) {
   pf::Log::setQuiet(true);
   pf::RendererOptions o;
   o.headless = true;
@@ -88,7 +91,7 @@ void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitte
   pf::DrawList list;
   int frame = 0;
   for (auto _ : state) {
-    buildFrame(list, sprites, frame++, 1000);
+    buildFrame(list, sprites, frame++, 1000, kinds);
     if (bitten) {
       // The decoration scene's end: everything inside one group cut by a dozen bites.
       pf::DrawList group;
@@ -112,9 +115,11 @@ void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitte
   state.SetLabel(renderer->name());
 }
 
-BENCHMARK_CAPTURE(RotatedSprites, opengl, "offscreen", false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RotatedSprites, software, "dummy", false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RotatedSprites, opengl_bitten, "offscreen", true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RotatedSprites, software_bitten, "dummy", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, opengl, "offscreen", false, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, software, "dummy", false, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, opengl_bitten, "offscreen", true, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, software_bitten, "dummy", true, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, opengl_one_picture, "offscreen", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RotatedSprites, software_one_picture, "dummy", false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -15,6 +15,7 @@ void Recorder::Bind(B& b) {
   b.field("number", &Recorder::number);
   b.field("amount", &Recorder::amount);
   b.field("other", &Recorder::other);
+  b.field("others", &Recorder::others);
   b.field("logUpdates", &Recorder::logUpdates);
   b.method("Ping", &Recorder::Ping);
   b.method("Take", &Recorder::Take);

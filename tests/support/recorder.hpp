@@ -15,6 +15,7 @@ class Recorder : public Component {
   int number = 0;
   float amount = 0;
   Ref<GameObject> other;
+  std::vector<Ref<GameObject>> others;
   void awake() override { note("awake"); }
   void onEnable() override { note("enable"); }
   void start() override { note("start"); }

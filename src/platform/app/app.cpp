@@ -16,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/frames.hpp"
+#include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
@@ -103,6 +104,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  pinGraphicsDrivers();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

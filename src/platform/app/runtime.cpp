@@ -6,6 +6,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/physics/physics_system.hpp"
+#include "platform/render/particle_system.hpp"
 #include "platform/tween/animator.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/ui_types.hpp"
@@ -18,6 +19,7 @@ void registerPlatformTypes() {
   registerAudioTypes();
   registerAnimationTypes();
   registerGalleryType();
+  registerParticleType();
 }
 
 void installPlatform(Engine& engine) {

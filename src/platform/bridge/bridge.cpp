@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/bridge/toast.hpp"
+#include "platform/ui/overlay.hpp"
 #include "platform/bridge/ui_thread.hpp"
 #include "platform/core/engine.hpp"
 
@@ -24,7 +24,11 @@ struct BridgeFrameHook {
   std::function<void()> before;
   void operator()() const {
     if (before) before();
-    if (auto* toasts = engine->findService<Toasts>()) toasts->update(engine->unscaledDeltaTime());
+    // Every overlay (toasts, ads) runs on unscaled time: they outlast a freeze.
+    if (auto* overlays = engine->findService<Overlays>()) {
+      auto list = overlays->all();
+      for (Overlay* o : list) o->update(engine->unscaledDeltaTime());
+    }
   }
 };
 

@@ -117,19 +117,21 @@ struct FieldTraits<AnimationCurve> {
 template <>
 struct FieldTraits<Ref<GameObject>> {
   static void read(const json& j, LoadContext& ctx, Ref<GameObject>& out) {
+    ctx.dropFixups(&out, &out + 1);
     if (j.is_null()) {
       out.reset();
       return;
     }
     if (!j.is_string()) ctx.fail("expected an object path");
     Ref<GameObject>* slot = &out;
-    ctx.deferRef(j.get<std::string>(), [slot](GameObject* o) { *slot = o; });
+    ctx.deferRef(j.get<std::string>(), [slot](GameObject* o) { *slot = o; }, slot);
   }
 };
 // Component references: the path of an object carrying a component of that type.
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void read(const json& j, LoadContext& ctx, Ref<T>& out) {
+    ctx.dropFixups(&out, &out + 1);
     if (j.is_null()) {
       out.reset();
       return;
@@ -143,13 +145,14 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
       if (!t) throw LoadError(where + ": object '" + o->path() + "' has no component of the expected type");
       (void)c;
       *slot = t;
-    });
+    }, slot);
   }
 };
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static void read(const json& j, LoadContext& ctx, std::vector<T>& out) {
     if (!j.is_array()) ctx.fail("expected a list");
+    ctx.dropFixups(out.data(), out.data() + out.size());
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::read(j[i], ctx, out[i]);
@@ -180,7 +183,7 @@ bool argBool(const CallArg& a);
 std::string argText(const CallArg& a);
 
 template <class T>
-T convertArg(const CallArg& a) {
+typename ArgOf<T>::type convertArg(const CallArg& a) {
   using U = typename ArgOf<T>::type;
   if constexpr (std::is_same_v<U, bool>) return argBool(a);
   else if constexpr (std::is_integral_v<U>) return static_cast<U>(argInt(a));
@@ -230,6 +233,18 @@ class TypeBuilder {
   TypeBuilder& method(const std::string& name, R (T::*fn)(A)) {
     std::string compType;
     info_.methods.push_back({name, detail::kindOf<A>(), compType, [fn](Component& c, const CallArg& a) {
+                               (static_cast<T&>(c).*fn)(detail::convertArg<A>(a));
+                             }});
+    return *this;
+  }
+  template <class R>
+  TypeBuilder& method(const std::string& name, R (T::*fn)() const) {
+    info_.methods.push_back({name, ArgKind::None, {}, [fn](Component& c, const CallArg&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class R, class A>
+  TypeBuilder& method(const std::string& name, R (T::*fn)(A) const) {
+    info_.methods.push_back({name, detail::kindOf<A>(), {}, [fn](Component& c, const CallArg& a) {
                                (static_cast<T&>(c).*fn)(detail::convertArg<A>(a));
                              }});
     return *this;

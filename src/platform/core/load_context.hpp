@@ -2,6 +2,7 @@
 // State of one scene or template load: where we are (for error messages) and
 // the object references still to resolve once every object exists.
 #include <functional>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,11 +35,19 @@ class LoadContext {
     GameObject* base;
     std::string file, objectPath, field;
     std::function<void(GameObject*)> apply;  // null when unresolved is allowed
+    const void* slot = nullptr;             // the field it fills, when known
   };
   std::vector<Fixup> fixups;
 
-  void deferRef(const std::string& path, std::function<void(GameObject*)> apply) {
-    fixups.push_back({path, base, file, objectPath, field, std::move(apply)});
+  void deferRef(const std::string& path, std::function<void(GameObject*)> apply, const void* slot = nullptr) {
+    fixups.push_back({path, base, file, objectPath, field, std::move(apply), slot});
+  }
+  // A field read again (a template value overridden where it is placed):
+  // references still pending for its old value must not land.
+  void dropFixups(const void* begin, const void* end) {
+    std::erase_if(fixups, [&](const Fixup& f) {
+      return f.slot && std::less_equal<const void*>()(begin, f.slot) && std::less<const void*>()(f.slot, end);
+    });
   }
   [[noreturn]] void fail(const std::string& what) const;
   std::string where() const;

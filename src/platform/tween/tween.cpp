@@ -341,6 +341,14 @@ bool Tweens::isTweening(const GameObject* o) const {
   return false;
 }
 
+bool Tweens::alive(int id) const {
+  for (auto& t : tweens_)
+    if (t->id_ == id && !t->cancelled_ && !t->finished_) return true;
+  for (auto& s : sequences_)
+    if (s->id_ == id && !s->cancelled_ && !s->finished_) return true;
+  return false;
+}
+
 int Tweens::count() const {
   int n = 0;
   for (auto& t : tweens_)

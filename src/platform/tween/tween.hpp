@@ -130,6 +130,7 @@ class Tweens {
   void cancel(GameObject* o);
   void cancel(int id);
   bool isTweening(const GameObject* o) const;
+  bool alive(int id) const;  // a tween or sequence with this id is still to run
   int count() const;  // live tweens
   void clear();
 

@@ -98,13 +98,14 @@ void BoundEvent::run(const CallArg& dynamic, int intArg) {
 }
 
 void BoundEvent::runCall(const BoundCall& call, const CallArg& dynamic) {
+  // An object destroyed this frame is still there until the frame ends.
   GameObject* target = call.target.get();
-  if (!target || target->destroyed()) {
+  if (!target) {
     Log::warn("Bound call " + call.describe() + ": the target object is gone");
     return;
   }
   Component* c = target->componentByType(call.component);
-  if (!c || c->destroyed()) {
+  if (!c) {
     Log::warn("Bound call " + call.describe() + ": no " + call.component + " on " + target->path());
     return;
   }

@@ -28,7 +28,7 @@ void FieldTraits<BoundEvent, void>::read(const json& j, LoadContext& ctx, BoundE
     const std::size_t index = out.calls_.size();
     auto apply = [ev, token, index](auto set) {
       return [ev, token, index, set](GameObject* o) {
-        if (index >= ev->calls_.size()) return;
+        if (token.expired() || index >= ev->calls_.size()) return;
         set(ev->calls_[index], o);
       };
     };

@@ -64,7 +64,7 @@ void Button::onPointerUp(const PointerEvent&) {
 }
 
 void Button::onPointerClick(const PointerEvent&) {
-  runClick();
+  if (interactable && isActiveAndEnabled()) runClick();
 }
 
 void Button::onPointerEnter(const PointerEvent&) {

@@ -126,7 +126,8 @@ TEST_F(BridgeUiThread, AThrowingResultIsLoggedAndTheOthersStillRun) {
 TEST_F(BridgeUiThread, ShutdownFinishesQueuedJobsThenDropsNewOnes) {
   std::vector<int> ran;  // worker only until shutdown joins
   UiThread& u = ui();
-  for (int i = 0; i < 5; ++i) u.post([&ran, &u, i] {
+  for (int i = 0; i < 5; ++i)
+    u.post([&ran, &u, i] {
       ran.push_back(i);
       u.postToMain([] {});
     });

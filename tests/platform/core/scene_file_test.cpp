@@ -87,6 +87,18 @@ TEST_F(SceneFiles, TemplatePlacedWithOverridesAndItsOwnReferences) {
   EXPECT_EQ(nav->find("Button")->getComponents<Recorder>().size(), 1u);  // patched, not added
 }
 
+TEST_F(SceneFiles, OverriddenReferencesReplaceTheTemplatesOwn) {
+  write("Prefabs/Refs.json", R"({"name": "Refs", "children": [{"name": "A"}, {"name": "B"}],
+      "components": [{"type": "Recorder", "other": "A", "others": ["A", "B", "A"]}]})");
+  loadScene(R"({"objects": [
+    {"template": "Prefabs/Refs", "name": "One", "overrides": {"": {"components": [{"type": "Recorder", "other": null, "others": ["Two"]}]}}},
+    {"name": "Two"}]})");
+  auto* r = engine->find("One")->getComponent<Recorder>();
+  EXPECT_FALSE(r->other);  // null wins over the template's reference
+  ASSERT_EQ(r->others.size(), 1u);
+  EXPECT_EQ(r->others[0].get(), engine->find("Two"));
+}
+
 TEST_F(SceneFiles, InstantiateWakesTheCopyAndSharesTheTemplate) {
   loadScene(R"({"objects": [{"name": "Holder"}]})");
   GameObject* a = instantiate("Prefabs/Bar", engine->find("Holder"));

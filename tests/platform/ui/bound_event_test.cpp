@@ -196,11 +196,13 @@ TEST_F(UiBoundEvent, TemplateCallsOverriddenWhereItIsPlaced) {
   loadCanvas(R"({"template": "Prefabs/Key", "name": "Plain"},
                 {"template": "Prefabs/Key", "name": "Changed", "rect": {"pos": [300, 0]},
                  "components": [{"type": "Button", "onClick": [
+                   {"target": "Probe", "component": "UiProbe", "method": "TakeText", "arg": "new"},
                    {"target": "Probe", "component": "UiProbe", "method": "TakeObject", "arg": {"object": "Canvas/Plain"}}]}]})");
   tap(0, 0);
   tap(300, 0);
-  EXPECT_EQ(probeLog(), (std::vector<std::string>{"Mark.TakeObject Mark", "Mark.Ping", "Probe.TakeObject Plain"}));
-  EXPECT_EQ(at("Canvas/Changed")->getComponent<Button>()->onClick.calls().size(), 1u);
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"Mark.TakeObject Mark", "Mark.Ping", "Probe.TakeText new",
+                                                  "Probe.TakeObject Plain"}));
+  EXPECT_EQ(at("Canvas/Changed")->getComponent<Button>()->onClick.calls().size(), 2u);
   Resources::setRoots(KITCHEN_DEFAULT_ASSETS);
   Resources::clearCache();
   fs::remove_all(root);

@@ -2,6 +2,7 @@
 // the release over the pressed button, and a held button looks pressed.
 #include <gtest/gtest.h>
 
+#include "platform/core/bind.hpp"
 #include "platform/ui/button.hpp"
 #include "ui_fixture.hpp"
 
@@ -129,7 +130,7 @@ TEST_F(UiButton, HeldButtonIsDarkenedUntilReleasedOrLeft) {
 }
 
 // A game control that takes the pointer over with no visuals and clicks on
-// its own terms.
+// its own terms; its scene fields are the button's.
 class DoubleTap : public Button {
  public:
   DoubleTap() { transition = Transition::None; }
@@ -138,19 +139,25 @@ class DoubleTap : public Button {
   void onPointerClick(const PointerEvent&) override {
     if (downs % 2 == 0) runClick();
   }
+  template <class B>
+  static void Bind(B& b) {
+    b.base("Button");
+  }
 };
 
 TEST_F(UiButton, SubclassTakesOverThePointer) {
-  loadCanvas(R"({"name": "Pad", "rect": {"size": [200, 200]}, "components": [{"type": "Image"}]})");
-  auto* pad = at("Canvas/Pad")->addComponent<DoubleTap>();
-  int clicks = 0;
-  pad->onClick.addListener([&] { ++clicks; });
+  registerType<DoubleTap>("UiDoubleTap");
+  loadCanvas(R"({"name": "Pad", "rect": {"size": [200, 200]}, "components": [{"type": "Image"},
+      {"type": "UiDoubleTap", "onClick": [{"target": "Probe", "component": "UiProbe", "method": "Ping"}]}]})");
+  auto* pad = at("Canvas/Pad")->getComponent<DoubleTap>();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(at("Canvas/Pad")->componentByType("Button"), pad);  // bound calls naming Button reach it
   frames(1);
   tap(0, 0);
-  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(probeLog().empty());
   EXPECT_EQ(at("Canvas/Pad")->getComponent<Image>()->color, (Color{1, 1, 1, 1}));
   tap(0, 0);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(probeLog(), std::vector<std::string>{"Probe.Ping"});
   EXPECT_EQ(pad->downs, 2);
 }
 

@@ -126,6 +126,12 @@ TEST_F(UiLayout, ChildrenReplacedWithinAFrameAreLaidOutAtOnce) {
   grid->getComponent<HorizontalLayoutGroup>()->layout();
   EXPECT_EQ(edgesOf("B"), (Edges{-300, 100}));
   EXPECT_EQ(edges(fresh), (Edges{-190, 100}));
+
+  // The hook for a caller that lays out the whole scene before drawing.
+  GameObject* third = engine->createObject("Third", grid, true);
+  third->setSize({20, 20});
+  LayoutGroup::layoutAll();
+  EXPECT_EQ(edges(third), (Edges{-130, 100}));
 }
 
 TEST_F(UiLayout, ScaledChildKeepsItsSlot) {

@@ -1,0 +1,55 @@
+#pragma once
+// The hub: Play, the music and sound switches, rate and more games. Its first
+// start in an app run makes the two objects that live for the whole run, the
+// music and the ads manager, and asks for the first ads.
+#include "audio/Sfx.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/component.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/ui/image.hpp"
+
+namespace pf {
+template <class T>
+class TypeBuilder;
+}  // namespace pf
+
+namespace kitchen {
+
+class AdsManager;
+class DialogsScript;
+
+class MainMenuScene : public pf::Component {
+ public:
+  // Scene values. The scene shows the "on" pictures; only "off" is switched to.
+  pf::Ref<pf::Image> stars;
+  pf::Ref<pf::Image> music;
+  pf::SpritePtr musicOnSprite, musicOffSprite;
+  pf::Ref<pf::Image> sound;
+  pf::SpritePtr soundOnSprite, soundOffSprite;
+  pf::Ref<DialogsScript> dialogs;
+  // Run time.
+  pf::Ref<Sfx> sfx;
+  pf::Ref<AdsManager> adsManager;
+  pf::Ref<pf::AudioSource> gameMusic;
+
+  // Buttons.
+  void PlayClicked();
+  void MoreGamesClicked();
+  void RateClicked();
+  void MusicClicked();
+  void SoundClicked();
+  // Targets of named calls, and the stars' fade (started from the scene).
+  void ShowRateDialog();
+  void LoadAds();
+  void AnimateStars();
+
+  void start() override;
+
+  static void Bind(pf::TypeBuilder<MainMenuScene>& b);
+
+ private:
+  void setUpMusic();
+  void setUpAdsManager();
+};
+
+}  // namespace kitchen

@@ -1,0 +1,30 @@
+#pragma once
+// The secondary network's small mark on a native ad's panel that tells the
+// player the panel is an ad. It shows only while it has a live ad.
+#include <memory>
+
+#include "platform/core/component.hpp"
+#include "platform/ui/graphic.hpp"
+
+namespace pf::ads {
+
+class SecondaryNativeBanner;
+
+class AdInfoMark : public Component, public Drawable {
+ public:
+  void setAd(const std::shared_ptr<SecondaryNativeBanner>& ad) { ad_ = ad; }
+  bool hasAd() const;
+
+  void draw(DrawContext& ctx) override;
+
+  template <class B>
+  static void Bind(B& b);
+
+ private:
+  std::weak_ptr<SecondaryNativeBanner> ad_;
+};
+
+// Registers the ad layer's component types by name ("AdInfoMark").
+void registerAdPlatformTypes();
+
+}  // namespace pf::ads
