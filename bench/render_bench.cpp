@@ -69,7 +69,8 @@ void buildFrame(pf::DrawList& list, const std::vector<pf::SpritePtr>& sprites, i
   }
 }
 
-// kinds: how many different pictures take turns (each change of picture is a draw call).
+// kinds: how many different pictures take turns (each change would be a draw call
+// without the shared texture pages).
 void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitten, int kinds) {
   pf::Log::setQuiet(true);
   pf::RendererOptions o;

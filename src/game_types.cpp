@@ -1,8 +1,14 @@
 #include "game_types.hpp"
 
+#include "audio/audio_types.hpp"
+#include "flow/flow_types.hpp"
+
 namespace kitchen {
 
-void registerGameTypes() {}
+void registerGameTypes() {
+  registerGameAudioTypes();
+  registerFlowTypes();
+}
 
 pf::GameHooks gameHooks() {
   pf::GameHooks h;

@@ -1,6 +1,7 @@
 #include "ads/AdMobScript.hpp"
 
 #include "ads/AdMessages.hpp"
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"

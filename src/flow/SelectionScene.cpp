@@ -21,6 +21,7 @@ void SelectionScene::Bind(pf::TypeBuilder<SelectionScene>& b) {
   b.field("buttons", &SelectionScene::buttons);
   b.method("FlavorClicked", &SelectionScene::FlavorClicked);
   b.method("AnimateButtons", &SelectionScene::AnimateButtons);
+  b.method("BackClicked", &SelectionScene::BackClicked);
 }
 
 void SelectionScene::start() {
@@ -37,6 +38,11 @@ void SelectionScene::FlavorClicked(pf::GameObject* flavor) {
   GameSettings::setFlavor(name);
   if (sfx) sfx->PlayButtonSound();
   SceneFlow::LoadThroughLoadingScene(SceneFlow::doughMakingScene(name), true);
+}
+
+void SelectionScene::BackClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  SceneFlow::LoadDirect(SceneFlow::kMainMenu);
 }
 
 void SelectionScene::AnimateButtons() {

@@ -22,6 +22,8 @@ class SelectionScene : public pf::Component {
 
   void FlavorClicked(pf::GameObject* flavor);
   void AnimateButtons();
+  // The way back to the main menu for a child who changed their mind.
+  void BackClicked();
 
   void start() override;
 

@@ -42,6 +42,7 @@ void SettingsButton::Bind(pf::TypeBuilder<SettingsButton>& b) {
   b.field("additionalEventOnNextClick", &SettingsButton::additionalEventOnNextClick);
   b.field("additionalEventOnBackClick", &SettingsButton::additionalEventOnBackClick);
 
+  b.method("ShowNextButton", static_cast<void (SettingsButton::*)(std::string)>(&SettingsButton::ShowNextButton));
   b.method("HideNextButton", &SettingsButton::HideNextButton);
   b.method("ShowBackButton", &SettingsButton::ShowBackButton);
   b.method("HideBackButton", &SettingsButton::HideBackButton);

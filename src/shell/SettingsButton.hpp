@@ -9,6 +9,7 @@
 // never moves. Of the menu buttons the first two slide sideways and the rest
 // downwards.
 #include <string>
+#include <utility>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
@@ -64,6 +65,8 @@ class SettingsButton : public pf::Component {
 
   // Stations and scenes.
   void ShowNextButton(std::string scene, bool doAnimate);
+  // For scene-bound events, which pass at most one argument: with the effect.
+  void ShowNextButton(std::string scene) { ShowNextButton(std::move(scene), true); }
   void HideNextButton();
   void ShowBackButton(std::string scene);
   void HideBackButton();

@@ -326,8 +326,8 @@ TEST_F(ItemTest, ReleaseRestoresHomeLookAndPlaceThenReports) {
   EXPECT_EQ(egg->getComponent<pf::Image>()->sprite, hold);
   EXPECT_EQ(inner->getComponent<pf::Image>()->sprite, hold);
   EXPECT_EQ(egg->size(), (Vec2{static_cast<float>(hold->width()), static_cast<float>(hold->height())}));
-  move({100, 100});
-  up({100, 100});
+  move({250, -50});  // clear of the bowl
+  up({250, -50});
 
   EXPECT_FALSE(item->isHoldingItem);
   EXPECT_FALSE(hasBody());

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/core/log.hpp"
+#include "platform/render/atlas.hpp"
 
 namespace pf {
 namespace {
@@ -133,6 +134,12 @@ bool Renderer::init(const RendererOptions& options, std::string* error) {
   const char* current = SDL_GetCurrentVideoDriver();
   videoDriver_ = current ? current : "";
   texts_ = std::make_unique<TextCache>(renderer_);
+  if (name_ != "software" && options_.atlasPages > 0 && options_.atlasPageSize > 0) {
+    int page = options_.atlasPageSize;
+    if (info.max_texture_width > 0) page = std::min(page, info.max_texture_width);
+    if (info.max_texture_height > 0) page = std::min(page, info.max_texture_height);
+    atlas_ = std::make_unique<Atlas>(renderer_, page, options_.atlasPages);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   probeCustomBlend();
   std::string line = "Render: " + name_ + " on " + videoDriver_ + (customBlend_ ? ", custom blending" : ", no custom blending");
@@ -252,6 +259,7 @@ void Renderer::destroyDevice() {
     batch_->indices.clear();
   }
   texts_.reset();
+  atlas_.reset();
   if (renderer_) {
     Sprite::releaseTexturesOf(renderer_);
     for (SDL_Texture* t : groupPool_) SDL_DestroyTexture(t);
@@ -318,8 +326,15 @@ void Renderer::probeCustomBlend() {
 
 void Renderer::beginFrame() { beginFrame(options_.clearColor); }
 
+int Renderer::atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
+
 void Renderer::beginFrame(Color clear) {
   flush();
+  // SDL queues commands until something forces them out; a loop that never
+  // presents (headless) would otherwise pile up frame after frame.
+  SDL_RenderFlush(renderer_);
+  stats_ = {};
+  if (atlas_) atlas_->nextFrame();
   groups_.clear();
   clips_.clear();
   setTarget(frame_);
@@ -403,6 +418,7 @@ bool Renderer::handleEvent(const SDL_Event& event) {
     flush();
     groups_.clear();
     texts_->clear();
+    if (atlas_) atlas_ = std::make_unique<Atlas>(renderer_, atlas_->pageSize(), options_.atlasPages);
     Sprite::releaseTexturesOf(renderer_);
     for (SDL_Texture* t : groupPool_) SDL_DestroyTexture(t);
     groupPool_.clear();
@@ -501,6 +517,7 @@ void Renderer::flush() {
   if (b.vertices.empty()) return;
   SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                      static_cast<int>(b.indices.size()));
+  ++stats_.drawCalls;
   b.vertices.clear();
   b.indices.clear();
 }
@@ -510,6 +527,7 @@ void Renderer::appendQuad(SDL_Texture* texture, const Corners& c, float u0, floa
   Batch& b = *batch_;
   if (!b.vertices.empty() && (b.texture != texture || b.vertices.size() >= 65536)) flush();
   b.texture = texture;
+  ++stats_.quads;
   SDL_Color col = toSdl(color);
   int base = static_cast<int>(b.vertices.size());
   b.vertices.push_back({{c.tl.x, c.tl.y}, col, {u0, v0}});
@@ -546,7 +564,14 @@ bool Renderer::clipEmpty() const { return !clips_.empty() && (clips_.back().w <=
 
 void Renderer::drawQuad(const QuadOp& op) {
   if (op.color.a <= 0 || offFrame(op.corners)) return;
-  SDL_Texture* texture = op.sprite ? op.sprite->texture(renderer_) : op.texture;
+  Atlas::Place place;
+  SDL_Texture* texture = nullptr;
+  if (op.sprite && atlas_ && atlas_->place(*op.sprite, place, [this] { flush(); })) {
+    texture = place.texture;
+  } else {
+    texture = op.sprite ? op.sprite->texture(renderer_) : op.texture;
+    place = {texture, 0, 0, 1, 1};
+  }
   if (!texture) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (!op.source.whole()) {
@@ -563,7 +588,10 @@ void Renderer::drawQuad(const QuadOp& op) {
     u1 = (op.source.x + op.source.w) / static_cast<float>(tw);
     v1 = (op.source.y + op.source.h) / static_cast<float>(th);
   }
-  appendQuad(texture, op.corners, u0, v0, u1, v1, op.color);
+  // From the picture's own 0..1 to where it sits in its texture.
+  const float du = place.u1 - place.u0, dv = place.v1 - place.v0;
+  appendQuad(texture, op.corners, place.u0 + u0 * du, place.v0 + v0 * dv, place.u0 + u1 * du, place.v0 + v1 * dv,
+             op.color);
   addBounds(op.corners);
 }
 
@@ -638,6 +666,7 @@ void Renderer::endGroup() {
   flush();
   std::unique_ptr<Group> g = std::move(groups_.back());
   groups_.pop_back();
+  ++stats_.maskGroups;
   if (!g->texture) {
     if (!groups_.empty()) groups_.back()->add(g->x0, g->y0, g->x1, g->y1);
     return;
@@ -757,6 +786,7 @@ void Renderer::endGroup() {
 
 void Renderer::composite(SDL_Texture* groupTexture, const Clip& area) {
   SDL_Rect rect{area.x, area.y, area.w, area.h};
+  ++stats_.drawCalls;
   if (customBlend_) {
     setTarget(currentTarget());
     SDL_RenderCopy(renderer_, groupTexture, &rect, &rect);

@@ -32,6 +32,9 @@ struct RendererOptions {
   // Render driver to try first ("" = "opengl" when headless, SDL's choice in a
   // window). Software is the fallback either way.
   std::string renderDriver;
+  // Small pictures share texture pages on GPU renderers, so a frame of many
+  // different pictures needs few draw calls. 0 pages turns it off.
+  int atlasPageSize = 2048, atlasPages = 4;
   Color clearColor{0.12f, 0.07f, 0.05f, 1};      // frame background
   Color letterboxColor{0.16f, 0.09f, 0.06f, 1};  // bars around the frame
 };
@@ -43,6 +46,15 @@ struct Letterbox {
 };
 // Largest fit keeping the aspect, centred; bars share the rest evenly.
 Letterbox fitLetterbox(int outputW, int outputH, int logicalW, int logicalH);
+
+// What the last frame cost (reset by beginFrame).
+struct RenderStats {
+  int drawCalls = 0;   // geometry calls and group copies sent to SDL
+  int quads = 0;
+  int maskGroups = 0;
+};
+
+class Atlas;
 
 class Renderer {
  public:
@@ -69,6 +81,8 @@ class Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   TextCache& texts() { return *texts_; }
+  const RenderStats& stats() const { return stats_; }
+  int atlasPages() const;
 
   // One frame: clear, draw lists, present. draw() may run several lists.
   void beginFrame();
@@ -144,6 +158,8 @@ class Renderer {
   bool customBlend_ = false;
   bool forceGeometryMasks_ = false;
   std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<Atlas> atlas_;
+  RenderStats stats_;
 
   std::vector<std::unique_ptr<Group>> groups_;  // open mask groups, innermost last
   std::vector<SDL_Texture*> groupPool_;         // one logical-size target per depth

@@ -1,5 +1,6 @@
 #pragma once
 // A picture loaded from the assets (or made at run time from a captured frame).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ class Sprite {
   // erase with hard edges where blend modes can't do it.
   const std::vector<PixelRect>& opaqueRects() const;
 
+  // Where the picture sits in a renderer's shared texture page. The renderer
+  // keeps it; a slot counts only while its generation is the atlas's own.
+  struct AtlasSlot {
+    std::uint64_t generation = 0;
+    int page = -1;  // -1: drawn from its own texture
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  AtlasSlot& atlasSlot() const { return atlasSlot_; }
+
  private:
   std::string path_;
   SDL_Surface* surface_ = nullptr;
@@ -48,6 +58,7 @@ class Sprite {
   mutable SDL_Renderer* textureOwner_ = nullptr;
   mutable std::vector<PixelRect> opaqueRects_;
   mutable bool opaqueRectsReady_ = false;
+  mutable AtlasSlot atlasSlot_;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -1,0 +1,142 @@
+#include "flow/MainMenuScene.hpp"
+
+#include "ads/AdsManager.hpp"
+#include "flow/GameSettings.hpp"
+#include "flow/SceneFlow.hpp"
+#include "platform/core/bind.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/services/open_url.hpp"
+#include "platform/tween/tween.hpp"
+#include "shell/DialogsScript.hpp"
+#include "shell/StoreLinks.hpp"
+
+namespace kitchen {
+
+namespace {
+constexpr int kFrameRate = 60;
+constexpr float kLoadAdsDelay = 0.1f;
+constexpr float kRateDialogDelay = 2.0f;
+constexpr float kStarsFadeSeconds = 1.0f;
+constexpr const char* kMusicTemplate = "Prefabs/Music";
+constexpr const char* kAdsTemplate = "Prefabs/AdsManager";
+constexpr const char* kMusicTag = "Music";
+constexpr const char* kAdsObject = "AdsManager";
+}  // namespace
+
+void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
+  b.field("stars", &MainMenuScene::stars);
+  b.field("music", &MainMenuScene::music);
+  b.field("musicOnSprite", &MainMenuScene::musicOnSprite);
+  b.field("musicOffSprite", &MainMenuScene::musicOffSprite);
+  b.field("sound", &MainMenuScene::sound);
+  b.field("soundOnSprite", &MainMenuScene::soundOnSprite);
+  b.field("soundOffSprite", &MainMenuScene::soundOffSprite);
+  b.field("dialogs", &MainMenuScene::dialogs);
+  b.method("PlayClicked", &MainMenuScene::PlayClicked);
+  b.method("MoreGamesClicked", &MainMenuScene::MoreGamesClicked);
+  b.method("RateClicked", &MainMenuScene::RateClicked);
+  b.method("MusicClicked", &MainMenuScene::MusicClicked);
+  b.method("SoundClicked", &MainMenuScene::SoundClicked);
+  b.method("ShowRateDialog", &MainMenuScene::ShowRateDialog);
+  b.method("LoadAds", &MainMenuScene::LoadAds);
+  b.method("AnimateStars", &MainMenuScene::AnimateStars);
+}
+
+void MainMenuScene::start() {
+  pf::Time::setTargetFrameRate(kFrameRate);
+  sfx = pf::findComponent<Sfx>("Sfx");
+  if (GameSettings::musicOff() && music) music->setSprite(musicOffSprite);
+  if (GameSettings::soundOff() && sound) sound->setSprite(soundOffSprite);
+  setUpMusic();
+  setUpAdsManager();
+  if (GameSettings::isFromGamePlay() == 1) invoke("ShowRateDialog", kRateDialogDelay);
+  GameSettings::setIsFromGamePlay(0);
+}
+
+// Made once per app run; a later visit finds it, playing or not, and leaves it be.
+void MainMenuScene::setUpMusic() {
+  pf::GameObject* object = pf::findWithTag(kMusicTag);
+  if (!object) {
+    object = pf::instantiate(kMusicTemplate);
+    if (!object) {
+      pf::Log::error("MainMenuScene: no music template at " + std::string(kMusicTemplate));
+      return;
+    }
+    pf::Engine::current().makePersistent(object);
+    object->setName(kMusicTag);
+    if (!GameSettings::musicOff())
+      if (auto* channel = object->getComponent<pf::AudioSource>()) channel->play();
+  }
+  gameMusic = object->getComponent<pf::AudioSource>();
+}
+
+void MainMenuScene::setUpAdsManager() {
+  if (pf::GameObject* object = pf::findObject(kAdsObject)) {
+    adsManager = object->getComponent<AdsManager>();
+    return;
+  }
+  pf::GameObject* object = pf::instantiate(kAdsTemplate);
+  if (!object) {
+    pf::Log::error("MainMenuScene: no ads template at " + std::string(kAdsTemplate));
+    return;
+  }
+  pf::Engine::current().makePersistent(object);
+  object->setName(kAdsObject);
+  adsManager = object->getComponent<AdsManager>();
+  invoke("LoadAds", kLoadAdsDelay);
+}
+
+void MainMenuScene::PlayClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  SceneFlow::LoadDirect(SceneFlow::kSelection);
+}
+
+void MainMenuScene::MoreGamesClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  // The same search the more-games corner opens; a broken deployment
+  // setting gives no address (and a log line) rather than a wrong one.
+  const std::string link = StoreLinks::publisherSearchLink();
+  if (!link.empty()) pf::Platform::openURL(link);
+}
+
+void MainMenuScene::RateClicked() {
+  if (sfx) sfx->PlayButtonSound("Rate from Settings Clicked");
+  if (dialogs) dialogs->RateClicked();
+}
+
+void MainMenuScene::MusicClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  const bool off = GameSettings::toggle(GameSettings::kMfx) == 1;
+  if (music) music->setSprite(off ? musicOffSprite : musicOnSprite);
+  if (!gameMusic) return;
+  if (off)
+    gameMusic->stop();
+  else
+    gameMusic->play();  // from the beginning
+}
+
+void MainMenuScene::SoundClicked() {
+  const bool off = GameSettings::toggle(GameSettings::kSfx) == 1;
+  if (sound) sound->setSprite(off ? soundOffSprite : soundOnSprite);
+  // After the switch, so the click is heard only when sound comes on.
+  if (sfx) sfx->PlayButtonSound();
+}
+
+void MainMenuScene::ShowRateDialog() {
+  if (dialogs) dialogs->ShowRateDialog();
+}
+
+void MainMenuScene::LoadAds() {
+  if (!adsManager) return;
+  adsManager->RequestBanner();
+  adsManager->RequestAdmobInterstitial();
+}
+
+void MainMenuScene::AnimateStars() {
+  if (!stars) return;
+  pf::tween::alpha(stars->gameObject(), 0, kStarsFadeSeconds).pingPong(-1);
+}
+
+}  // namespace kitchen

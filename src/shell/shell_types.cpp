@@ -1,0 +1,16 @@
+#include "shell/shell_types.hpp"
+
+#include "platform/core/bind.hpp"
+#include "shell/DialogsScript.hpp"
+#include "shell/MoreGamesScript.hpp"
+#include "shell/SettingsButton.hpp"
+
+namespace kitchen {
+
+void registerShellTypes() {
+  pf::registerType<DialogsScript>("DialogsScript");
+  pf::registerType<MoreGamesScript>("MoreGamesScript");
+  pf::registerType<SettingsButton>("SettingsButton");
+}
+
+}  // namespace kitchen
