@@ -112,7 +112,7 @@ void Gallery::showPage() {
     img->preserveAspect = true;
     img->raycastTarget = false;
     const std::string shortName = path.substr(folder.size() + 1);
-    label(cell, shortName, {0, -cellH / 2 + 20}, {cellW - 10, 34}, 15);
+    label(cell, shortName, {0, -cellH / 2 + 22}, {cellW - 10, 40}, 13);
     auto* btn = cell->addComponent<Button>();
     btn->onClick.addListener([this, path] { showLarge(path); });
   }
