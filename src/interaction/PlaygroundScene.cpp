@@ -27,6 +27,7 @@ void PlaygroundScene::Bind(pf::TypeBuilder<PlaygroundScene>& b) {
 }
 
 void PlaygroundScene::start() {
+  if (pf::GameObject* t = target.get()) targetRestScale_ = t->localScale();
   ShowNextHint();
   if (Help* h = blinkHelp.get()) h->ShowBlinkHelp(0.5f);
   if (Help* h = slideHelp.get()) h->ShowBackNForthHelp(slideTo, 0.5f, 1.2f);
@@ -65,11 +66,14 @@ void PlaygroundScene::ItemOnTriggerEnter(pf::GameObject* interactWith) {
   item->EnableDrag(false);  // it stops following the finger; the coming release is ignored
   takenItem = item;
   selectedItem.reset();
-  tween::cancel(interactWith);
-  interactWith->setLocalScale({1, 1, 1});
-  tween::sequence(interactWith)
-      .append(tween::scale(interactWith, {1.08f, 0.94f, 1}, 0.12f))
-      .append(tween::scale(interactWith, {1, 1, 1}, 0.2f).ease(pf::Ease::OutBack));
+  if (interactWith == target.get()) {  // the target bobs to say "got it"
+    const pf::Vec3 rest = targetRestScale_;
+    tween::cancel(interactWith);
+    interactWith->setLocalScale(rest);
+    tween::sequence(interactWith)
+        .append(tween::scale(interactWith, {rest.x * 1.08f, rest.y * 0.94f, rest.z}, 0.12f))
+        .append(tween::scale(interactWith, rest, 0.2f).ease(pf::Ease::OutBack));
+  }
   invoke("SendItemHome", holdAtTarget);
 }
 

@@ -53,6 +53,8 @@ class PlaygroundScene : public pf::Component {
   // Targets of the named calls of the same names.
   void ShowNextHint();
   void SendItemHome();
+
+  pf::Vec3 targetRestScale_{1, 1, 1};
 };
 
 }  // namespace kitchen

@@ -10,7 +10,8 @@ namespace kitchen {
 const pf::Vec2 MultiRes::designResolution{640, 960};
 
 void MultiRes::Bind(pf::TypeBuilder<MultiRes>& b) {
-  b.custom("type", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
+  // A scene entry's "type" names the component, so the field goes by another key.
+  b.custom("multiResType", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
     static const char* const names[] = {"Min", "Max", "Average", "Stretch"};
     if (j.is_number_integer()) {
       m.type = static_cast<Type>(j.get<int>());  // an unknown value corrects nothing

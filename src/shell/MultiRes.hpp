@@ -18,7 +18,7 @@ class MultiRes : public pf::Component {
   enum class Type { Min = 0, Max = 1, Average = 2, Stretch = 3 };
   enum class MultiResComponent { Scale = 0, Rect = 1 };
 
-  Type type = Type::Min;
+  Type type = Type::Min;  // "multiResType" in scene files
   MultiResComponent mrComponent = MultiResComponent::Scale;
   pf::Ref<pf::GameObject> rect;  // the object whose UI rectangle is corrected (none without one)
 

@@ -50,10 +50,14 @@ void hook(pf::Engine& e) {
 
 }  // namespace
 
-void AdsTest::SetUp() {
-  EngineTest::SetUp();
+void AdsTest::resetSettings() {
   pf::Settings::openInMemory();
   loadShippedDeployment();
+}
+
+void AdsTest::SetUp() {
+  EngineTest::SetUp();
+  resetSettings();
   pf::Screen::set(768, 1024, 160);
   pf::registerUiTypes();
   registerAndroidTypes();
@@ -65,8 +69,7 @@ void AdsTest::SetUp() {
 
 void AdsTest::TearDown() {
   EngineTest::TearDown();
-  pf::Settings::openInMemory();
-  loadShippedDeployment();
+  resetSettings();
   pf::Screen::set(768, 1024, 160);
 }
 

@@ -45,6 +45,8 @@ class AdsTest : public pf::test::EngineTest {
 
   // A new engine: the networks start from nothing. Settings stay.
   void restart();
+  // An empty store and the shipped deployment values again.
+  static void resetSettings();
   // Mode settings as the command line gives them ("primary=nofill,video=skip").
   static void setModes(const std::string& modes);
   // A scene with a camera and the ads object (plus the probe); one frame runs

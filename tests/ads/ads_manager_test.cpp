@@ -9,6 +9,7 @@
 #include "ads/AdMessages.hpp"
 #include "ads/ads_fixture.hpp"
 #include "flow/GameSettings.hpp"
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/ads/analytics.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/web.hpp"
@@ -57,11 +58,7 @@ TEST_F(AdsManagerTest, BannerHandOverTable) {
     SCOPED_TRACE(name);
     restart();
     loadAds();
-    for (auto& m : c.messages) {
-      send(m);
-      // A banner the primary network loads must not report back into this table.
-      manager().admob->isBannerLoaded = false;
-    }
+    for (auto& m : c.messages) send(m);  // no time passes: no network answers meanwhile
     EXPECT_EQ(adCount("secondary", "banner request"), c.secondaryLoads);
     EXPECT_EQ(adCount("primary", "banner request"), c.primaryRequests);
     EXPECT_EQ(logCount("AdViewTest was destroyed!"), c.secondaryRemovals);

@@ -30,7 +30,7 @@ TEST_P(MultiResTest, CorrectsOnceWhenCreated) {
   loadScene(R"({"objects": [{"name": "Canvas", "rect": {"size": [768, 1024]}, "children": [
     {"name": "Panel", "rect": {"size": [100, 50]}, "scale": [)" + num(c.scale.x) + ", " + num(c.scale.y) + ", " +
             num(c.scale.z) + R"(],
-     "components": [{"type": "MultiRes", "type": )" + std::to_string(c.type) + R"(, "mrComponent": )" +
+     "components": [{"type": "MultiRes", "multiResType": )" + std::to_string(c.type) + R"(, "mrComponent": )" +
             std::to_string(c.component) + "}]}]}]}");
   GameObject* panel = object("Panel");
   const auto check = [&] {
@@ -75,7 +75,7 @@ class MultiResObject : public GameTest {};
 
 TEST_F(MultiResObject, RectCorrectionWithoutARectangleDoesNothing) {
   pf::Screen::set(1280, 1920, 160);
-  loadScene(R"({"objects": [{"name": "Plain", "components": [{"type": "MultiRes", "type": "Stretch", "mrComponent": "Rect"}]}]})");
+  loadScene(R"({"objects": [{"name": "Plain", "components": [{"type": "MultiRes", "multiResType": "Stretch", "mrComponent": "Rect"}]}]})");
   EXPECT_EQ(object("Plain")->getComponent<MultiRes>()->rect.get(), nullptr);
   EXPECT_EQ(object("Plain")->localScale(), Vec3::one());
 }

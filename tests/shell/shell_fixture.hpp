@@ -1,7 +1,8 @@
 #pragma once
 // A fresh engine per test with the platform and the game's audio, Android, ads,
 // shell and snapshot types, a recording sound backend, an in-memory settings
-// store holding the shipped deployment values, and a 768 x 1024 screen on which
+// store holding the shipped deployment values (the flow types too, so Next and
+// Home can reach the real loading scene), and a 768 x 1024 screen on which
 // one canvas unit is one pixel.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
+#include "flow/flow_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -58,12 +60,22 @@ class ShellTestBase : public pf::test::EngineTest {
     registerAdsTypes();
     registerSnapshotTypes();
     registerShellTypes();
+    registerFlowTypes();
   }
   void TearDown() override {
     pf::AudioListener::setPause(false);
     EngineTest::TearDown();
     pf::Settings::openInMemory();
     pf::Screen::set(768, 1024, 160);
+  }
+
+  // A new engine for one case of a table, as the fixture made the first.
+  void freshEngine() {
+    pf::AudioListener::setPause(false);
+    engine.reset();
+    pf::Events::clear();
+    engine = std::make_unique<pf::Engine>();
+    pf::installPlatform(*engine);
   }
 
   // A scene with the audio object, the navigation bar and the dialogs as every

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -104,6 +105,9 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
+  // The software GL driver frees and refetches big buffers every frame; letting
+  // the allocator keep them saves a large share of a frame.
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
   pinGraphicsDrivers();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -1,0 +1,121 @@
+// The loading scene: 4 s of animation, the interstitial only when the record
+// asks for one, the flag cleared on every pass, and the target 0.05 s later,
+// so every pass takes 4.05 s whatever the ads do.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "flow/LoadingScene.hpp"
+#include "flow/SceneFlow.hpp"
+#include "flow/flow_fixture.hpp"
+#include "platform/ui/image.hpp"
+
+namespace kitchen::test {
+namespace {
+
+struct Pass {
+  const char* name;
+  const char* adModes;  // "" = no ads object at all
+  bool flag;
+  bool interstitialShown;
+};
+void PrintTo(const Pass& p, std::ostream* os) { *os << p.name; }
+
+class LoadingPassTest : public FlowTest, public ::testing::WithParamInterface<Pass> {
+ protected:
+  // Through the main menu (which makes the ads object and asks for the first
+  // interstitial), then long enough for the networks to answer.
+  void prepareAds(const std::string& modes) {
+    pf::Settings::setString("ads.modes", modes);
+    open("MainMenuScene");
+    run(1.5);
+  }
+  // The loading scene's first frame, and the game time of the target's load.
+  struct Timing {
+    double started = -1, targetLoaded = -1, shownAt = -1;
+    bool shown = false;
+  };
+  Timing pass(bool flag) {
+    pf::Events::clear();
+    SceneFlow::LoadThroughLoadingScene("SelectionScene", flag);
+    frames(1, kDt);  // the load happens at the end of this frame
+    Timing t;
+    t.started = engine->time() + kDt;
+    EXPECT_TRUE(runUntilScene("SelectionScene", 6));
+    for (const auto& e : pf::Events::all()) {
+      if (e.kind == "scene" && e.text("name") == "SelectionScene") t.targetLoaded = e.t;
+      if (e.kind == "ad" && e.text("what") == "interstitial show") {
+        const pf::EventValue* ready = e.get("ready");
+        if (ready && std::get_if<bool>(ready) && std::get<bool>(*ready)) {
+          t.shown = true;
+          t.shownAt = e.t;
+        }
+      }
+    }
+    return t;
+  }
+};
+
+TEST_P(LoadingPassTest, TakesFourPointZeroFiveSecondsAndClearsTheFlag) {
+  const Pass& p = GetParam();
+  if (*p.adModes) {
+    prepareAds(p.adModes);
+  } else {
+    open("MainMenuScene");  // never started: no ads object is made
+  }
+  ASSERT_EQ(countRoots("AdsManager"), *p.adModes ? 1 : 0);
+
+  Timing first = pass(p.flag);
+  EXPECT_NEAR(first.targetLoaded - first.started, 4.05, 1e-3);
+  EXPECT_EQ(first.shown, p.interstitialShown);
+  if (first.shown) EXPECT_NEAR(first.shownAt - first.started, 4.0, 1e-3);
+  EXPECT_FALSE(Constants::showAdOnLoad);
+  EXPECT_EQ(Constants::sceneToLoad, "SelectionScene");  // kept after the pass
+
+  // A second pass nobody asked an ad for shows none.
+  run(1.5);  // a new interstitial loads meanwhile when the network fills
+  Timing second = pass(false);
+  EXPECT_NEAR(second.targetLoaded - second.started, 4.05, 1e-3);
+  EXPECT_FALSE(second.shown);
+  EXPECT_FALSE(Constants::showAdOnLoad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, LoadingPassTest,
+                         ::testing::Values(Pass{"FlagSetAndAnInterstitialReady", "primary=fill,secondary=fill", true, true},
+                                           Pass{"FlagClearWithAnInterstitialReady", "primary=fill,secondary=fill", false,
+                                                false},
+                                           Pass{"FlagSetAndNothingLoaded", "primary=nofill,secondary=nofill", true, false},
+                                           Pass{"FlagSetAndNoAdsObject", "", true, false}),
+                         [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
+
+TEST_F(FlowTest, TheLoadingAnimationCyclesItsFramesAtItsRate) {
+  Constants::sceneToLoad = "SelectionScene";
+  open("LoadingScene");
+  auto* loading = component<LoadingScene>("SceneManager");
+  ASSERT_NE(loading, nullptr);
+  ASSERT_EQ(loading->loadingSprites.size(), 6u);
+  auto* image = component<pf::Image>("Canvas/Loading");
+  frames(1, kDt);
+  const double start = engine->time();
+  std::vector<std::string> shown;
+  while (engine->time() - start < 12.0 / loading->frameRate - 1e-6) {
+    const pf::SpritePtr before = image->sprite;
+    frames(1, kDt);
+    if (image->sprite != before || shown.empty()) shown.push_back(image->sprite->path());
+  }
+  // Two full rounds of six, the first again after the last.
+  ASSERT_EQ(shown.size(), 12u);
+  for (size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], "GameImages/LoadingScene/" + std::to_string(i % 6 + 1)) << i;
+}
+
+TEST_F(FlowTest, ALoadingSceneWithNoTargetGoesToTheMainMenu) {
+  open("LoadingScene");
+  EXPECT_TRUE(runUntilScene("MainMenuScene", 5));
+  EXPECT_FALSE(Constants::sceneToLoad.has_value());
+}
+
+}  // namespace
+}  // namespace kitchen::test
