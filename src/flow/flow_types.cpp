@@ -1,5 +1,9 @@
 #include "flow/flow_types.hpp"
 
+#include "ads/ads_types.hpp"
+#include "android/android_types.hpp"
+#include "audio/audio_types.hpp"
+#include "decoration/snapshot_types.hpp"
 #include "flow/Constants.hpp"
 #include "flow/FinalMenu.hpp"
 #include "flow/LoadingScene.hpp"
@@ -10,12 +14,18 @@
 #include "platform/core/bind.hpp"
 #include "platform/tween/animator.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "shell/shell_types.hpp"
 
 namespace kitchen {
 
 void registerFlowTypes() {
   pf::registerUiTypes();
-  pf::registerAnimationTypes();  // the splash's logo animators
+  pf::registerAnimationTypes();  // the splash's logo, the menu's stars
+  registerGameAudioTypes();
+  registerAndroidTypes();  // the ads object carries the toast bridge
+  registerAdsTypes();
+  registerSnapshotTypes();  // the dialogs hold the snapshot preview
+  registerShellTypes();
   pf::registerType<SplashScene>("SplashScene");
   pf::registerType<SelectionScene>("SelectionScene");
   pf::registerType<LoadingScene>("LoadingScene");

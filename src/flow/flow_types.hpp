@@ -1,8 +1,8 @@
 #pragma once
-// Registers the game-flow scene controllers by name and shows the hand-over
-// record in the scripted driver's dumps. Call once at start-up, after the
-// audio types (the controllers find the audio manager) and the shell and ads
-// types (the main menu and final menu name their components).
+// Registers the game-flow scene controllers by name, and shows the hand-over
+// record in the scripted driver's dumps. The flow's scenes place the audio
+// object, the navigation bar, the dialogs and the ads object, so their types
+// are registered first when nobody has yet. Call once at start-up.
 namespace kitchen {
 
 void registerFlowTypes();

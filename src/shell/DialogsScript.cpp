@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/web.hpp"
 #include "shell/StoreLinks.hpp"
@@ -43,8 +44,12 @@ void DialogsScript::start() { adsManager = pf::findComponent<AdsManager>("AdsMan
 // ---- Showing ----
 
 void DialogsScript::show(GameObject* dialog) {
+  // A scene without this dialog must not be left silent with nothing to answer.
+  if (!dialog) {
+    pf::Log::warn("Dialogs on " + gameObject()->path() + ": this scene has no such dialog");
+    return;
+  }
   OnDialogVisible();
-  if (!dialog) return;
   dialog->setActive(true);
   visibleDialog = dialog;
 }

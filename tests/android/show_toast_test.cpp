@@ -107,6 +107,7 @@ TEST_F(AndroidBridge, ClipboardCopyThenConfirmationTable) {
     toast().ToAndroidClipBoard(field());
     EXPECT_EQ(toast().input, c.text);
     runUiThread();
+    engine->advance(pf::Toasts::kDuration + 0.5);  // the case before may still have its toast up
     EXPECT_EQ(pf::Clipboard::get(), c.text);
     EXPECT_EQ(toasts(), (Lines{c.toast}));
     EXPECT_EQ(count("Toast (ShowToast): Running on UI thread"), 2);  // the copy's routine, then the toast's

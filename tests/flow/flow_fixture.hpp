@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ads_types.hpp"
-#include "android/android_types.hpp"
-#include "audio/audio_types.hpp"
-#include "decoration/snapshot_types.hpp"
 #include "flow/Constants.hpp"
 #include "flow/flow_types.hpp"
 #include "platform/app/driver.hpp"
@@ -26,7 +22,6 @@
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
-#include "shell/shell_types.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace kitchen::test {
@@ -45,12 +40,7 @@ class FlowTest : public pf::test::EngineTest {
     pf::AudioListener::setPause(false);
     pf::Screen::set(768, 1024, 160);
     pf::installPlatform(*engine);
-    registerGameAudioTypes();
-    registerAndroidTypes();
-    registerAdsTypes();
-    registerSnapshotTypes();
-    registerShellTypes();
-    registerFlowTypes();
+    registerFlowTypes();  // and the types the flow's scenes place
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {
@@ -84,7 +74,7 @@ class FlowTest : public pf::test::EngineTest {
   }
   // A tap on the control whose click calls Class.Method (with that fixed argument).
   void tapBound(const std::string& method, const std::string& argJson = "") {
-    drive(R"([{"tap": {"bound": ")" + method + "\"" + (argJson.empty() ? "" : ", \"arg\": " + argJson) + "}}])");
+    drive(R"([{"tap": {"bound": ")" + method + "\"" + (argJson.empty() ? "" : ", \"arg\": " + argJson) + "}}]");
   }
 
   static pf::GameObject* object(const std::string& path) {

@@ -63,14 +63,16 @@ TEST_P(LoadingPassTest, TakesFourPointZeroFiveSecondsAndClearsTheFlag) {
   if (*p.adModes) {
     prepareAds(p.adModes);
   } else {
-    open("MainMenuScene");  // never started: no ads object is made
+    open("SelectionScene");  // the main menu never ran: no ads object
   }
   ASSERT_EQ(countRoots("AdsManager"), *p.adModes ? 1 : 0);
 
   Timing first = pass(p.flag);
   EXPECT_NEAR(first.targetLoaded - first.started, 4.05, 1e-3);
   EXPECT_EQ(first.shown, p.interstitialShown);
-  if (first.shown) EXPECT_NEAR(first.shownAt - first.started, 4.0, 1e-3);
+  if (first.shown) {
+    EXPECT_NEAR(first.shownAt - first.started, 4.0, 1e-3);
+  }
   EXPECT_FALSE(Constants::showAdOnLoad);
   EXPECT_EQ(Constants::sceneToLoad, "SelectionScene");  // kept after the pass
 
@@ -97,18 +99,13 @@ TEST_F(FlowTest, TheLoadingAnimationCyclesItsFramesAtItsRate) {
   ASSERT_NE(loading, nullptr);
   ASSERT_EQ(loading->loadingSprites.size(), 6u);
   auto* image = component<pf::Image>("Canvas/Loading");
-  frames(1, kDt);
+  frames(1, kDt);  // starts: the first frame shows at once
   const double start = engine->time();
-  std::vector<std::string> shown;
-  while (engine->time() - start < 12.0 / loading->frameRate - 1e-6) {
-    const pf::SpritePtr before = image->sprite;
-    frames(1, kDt);
-    if (image->sprite != before || shown.empty()) shown.push_back(image->sprite->path());
+  // Halfway through each frame's time, two rounds of six: the first again after the last.
+  for (int k = 0; k < 12; ++k) {
+    while (engine->time() < start + (k + 0.5) / loading->frameRate) frames(1, kDt);
+    EXPECT_EQ(image->sprite->path(), "GameImages/LoadingScene/" + std::to_string(k % 6 + 1)) << k;
   }
-  // Two full rounds of six, the first again after the last.
-  ASSERT_EQ(shown.size(), 12u);
-  for (size_t i = 0; i < shown.size(); ++i)
-    EXPECT_EQ(shown[i], "GameImages/LoadingScene/" + std::to_string(i % 6 + 1)) << i;
 }
 
 TEST_F(FlowTest, ALoadingSceneWithNoTargetGoesToTheMainMenu) {

@@ -97,8 +97,12 @@ TEST_F(SmokeTest, PuffsFollowEachOtherAfterTheSeededExtraWaitPlusFive) {
     for (size_t i = 1; i < starts.size(); ++i) {
       const int r = pf::Random::range(c.delayMin, c.delayMax);
       EXPECT_NEAR(starts[i] - starts[i - 1], r + 5, 1e-6) << "puff " << i;
-      if (c.delayMin == 1 && c.delayMax == 3) EXPECT_TRUE(r == 1 || r == 2);
-      if (c.delayMin == c.delayMax) EXPECT_EQ(r, c.delayMin);
+      if (c.delayMin == 1 && c.delayMax == 3) {
+        EXPECT_TRUE(r == 1 || r == 2);
+      }
+      if (c.delayMin == c.delayMax) {
+        EXPECT_EQ(r, c.delayMin);
+      }
     }
   }
 }

@@ -99,7 +99,7 @@ TEST_F(DialogsTest, EveryAnswerRestoresTimeAndSoundThenActs) {
       {"RestartDialog", &DialogsScript::ShowRestartDialog, "Yes",
        [this] {
          frames(1, dt);
-         EXPECT_EQ(pf::Events::ofKind("scene").back().text("name"), "Test");
+         EXPECT_EQ(pf::Events::ofKind("scene").back().text("name"), "ShellTest");
          EXPECT_EQ(pf::Events::ofKind("scene").back().text("how"), "reload");
          EXPECT_FALSE(Constants::showAdOnLoad);
          EXPECT_FALSE(Constants::sceneToLoad.has_value());
@@ -116,7 +116,9 @@ TEST_F(DialogsTest, EveryAnswerRestoresTimeAndSoundThenActs) {
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
     freshEngine();
-    ready();
+    // The real test scene: a restart needs a scene file to load again.
+    ASSERT_TRUE(engine->scenes().loadNow("ShellTest"));
+    run(0.6);
     c.show(*dialogs());
     run(0.3);  // the panel pops in
     dialogs()->Pause();
@@ -130,6 +132,17 @@ TEST_F(DialogsTest, EveryAnswerRestoresTimeAndSoundThenActs) {
     }
     c.check();
   }
+}
+
+TEST_F(DialogsTest, AskingForADialogTheSceneLacksChangesNothing) {
+  ready();
+  dialogs()->ShowRateDialog();
+  dialogs()->NoClicked();
+  dialogs()->exitDialog.reset();
+  dialogs()->ShowExitDialog();
+  EXPECT_FALSE(pf::AudioListener::paused()) << "no dialog to answer: the sound must not be held";
+  EXPECT_EQ(dialogs()->visibleDialog.get(), dialog("RateDialog"));
+  EXPECT_FALSE(dialog("RateDialog")->activeSelf());
 }
 
 TEST_F(DialogsTest, RatingFromAButtonSkipsTheDialog) {
@@ -172,7 +185,7 @@ TEST_F(DialogsTest, TheInternetCheckHasThreeOutcomes) {
   Settings::setInt("web.timeoutSeconds", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    pf::Events::clear();
+    freshEngine();  // toasts show one at a time: each case starts with none on screen
     ready(kToastOnly);
     Settings::setString(StoreLinks::kInternetCheckKey, c.address(server, closedPort));
     const auto began = std::chrono::steady_clock::now();

@@ -118,9 +118,8 @@ class ShellTestBase : public pf::test::EngineTest {
   void tap(const std::string& path) {
     GameObject* o = object(path);
     ASSERT_NE(o, nullptr) << path;
-    const Vec3 w = o->position();
-    // Camera at the origin, 100 pixels to the world unit on a 768 x 1024 screen.
-    const Vec2 px{384 + w.x * 100, 512 - w.y * 100};
+    const Vec3 s = pf::worldToScreen(o->position());
+    const Vec2 px = pf::screenToPixel({s.x, s.y});
     engine->service<pf::Input>().queueDown(px);
     frames(1, dt);
     engine->service<pf::Input>().queueUp(px);

@@ -23,7 +23,11 @@ Color accentOf(Network n) {
   return {0.5f, 0.5f, 0.5f, 1};
 }
 
-std::string networkLabel(Network n) { return std::string(networkName(n)) + " network"; }
+std::string networkLabel(Network n) {
+  std::string s = std::string(networkName(n)) + " network";
+  s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
 
 Overlays* overlays() { return Engine::exists() ? &Engine::current().service<Overlays>() : nullptr; }
 void leave(Overlay* o) {
@@ -197,7 +201,7 @@ void BannerStrip::draw(DrawList& list, int w, int h) {
   drawPanel(list, badge, look_.testAd ? Color{0.98f, 0.8f, 0.2f, 1} : accent, badge.h * 0.25f);
   drawLabel(list, badge, look_.testAd ? "Test" : "Ad", text * 0.8f, kInk, HAlign::Center, VAlign::Middle, true);
   drawLabel(list, {badge.x + badge.w + rim * 2, inner.y, inner.w - badge.w - rim * 4, inner.h},
-            look_.title + (look_.line.empty() ? "" : "  " + look_.line), text, kInk, HAlign::Left, VAlign::Middle);
+            look_.line.empty() ? look_.title : look_.title + " (" + look_.line + ")", text, kInk, HAlign::Left, VAlign::Middle);
 }
 
 bool BannerStrip::pointerDown(Vec2 px) {
@@ -239,7 +243,7 @@ bool NativeAreas::areaOnScreen(const GameObject* o, Corners& out) {
   return true;
 }
 
-void NativeAreas::draw(DrawList& list, int w, int h) {
+void NativeAreas::draw(DrawList& list, int, int) {
   Corners q;
   if (!areaOnScreen(iconArea.get(), q)) return;
   float x0, y0, x1, y1;
@@ -252,8 +256,6 @@ void NativeAreas::draw(DrawList& list, int w, int h) {
   list.solid(Corners::rect(box.x + box.w * 0.42f, box.y, box.w * 0.16f, box.h), {0.9f, 0.25f, 0.2f, 1});
   list.solid(Corners::rect(r.x + r.w * 0.18f, r.y + r.h * 0.28f, r.w * 0.64f, r.h * 0.12f), {0.9f, 0.25f, 0.2f, 1});
   if (look_.testAd) drawLabel(list, {r.x, r.y, r.w, r.h * 0.26f}, "Test", r.h * 0.18f, kWhite);
-  (void)w;
-  (void)h;
   if (!seen_) {
     seen_ = true;
     if (onFirstSeen) onFirstSeen();

@@ -79,7 +79,6 @@ class SimBanner final : public SimAd<SimBanner, SecondaryBannerView> {
   void load() override {
     if (disposed_) return;
     recordAd(kNet, "banner request", at());
-    loading_ = true;
     later([](SimBanner& b) { b.answer(); });
   }
   void show(SecondaryPosition position) override {
@@ -106,7 +105,6 @@ class SimBanner final : public SimAd<SimBanner, SecondaryBannerView> {
 
  private:
   void answer() {
-    loading_ = false;
     const FillMode mode = fillMode(kNet);
     if (mode == FillMode::Fill) {
       loaded_ = true;
@@ -126,7 +124,6 @@ class SimBanner final : public SimAd<SimBanner, SecondaryBannerView> {
   }
 
   BannerStrip strip_;
-  bool loading_ = false;
   bool loaded_ = false;
   bool impression_ = false;
 };

@@ -12,6 +12,33 @@ Affine Affine::operator*(const Affine& o) const {
 }
 
 Affine Affine::inverse() const {
+  // A flattened axis (UI objects are often given a depth scale of 0) leaves
+  // the matrix singular; stand in a unit axis at right angles to the others so
+  // points in the plane still map back exactly.
+  float col[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int r = 0; r < 3; ++r) col[i][r] = m[i][r];
+  auto len2 = [&](int i) { return col[i][0] * col[i][0] + col[i][1] * col[i][1] + col[i][2] * col[i][2]; };
+  for (int i = 0; i < 3; ++i) {
+    if (len2(i) > 1e-12f) continue;
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    float n[3] = {col[j][1] * col[k][2] - col[j][2] * col[k][1], col[j][2] * col[k][0] - col[j][0] * col[k][2],
+                  col[j][0] * col[k][1] - col[j][1] * col[k][0]};
+    float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (l < 1e-12f) {
+      n[0] = n[1] = n[2] = 0;
+      n[i] = 1;
+      l = 1;
+    }
+    for (int r = 0; r < 3; ++r) col[i][r] = n[r] / l;
+  }
+  Affine fixed = *this;
+  for (int i = 0; i < 3; ++i)
+    for (int r = 0; r < 3; ++r) fixed.m[i][r] = col[i][r];
+  return fixed.invertRegular();
+}
+
+Affine Affine::invertRegular() const {
   const float a = m[0][0], b = m[1][0], c = m[2][0];
   const float d = m[0][1], e = m[1][1], f = m[2][1];
   const float g = m[0][2], h = m[1][2], i = m[2][2];

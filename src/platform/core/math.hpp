@@ -57,6 +57,7 @@ struct Affine {
   Vec3 applyVector(Vec3 p) const { return apply(p) - t; }
   Affine operator*(const Affine& o) const;  // this after o
   Affine inverse() const;
+  Affine invertRegular() const;  // inverse() without the flat-axis repair
   static Affine trs(Vec3 pos, Vec3 eulerDeg, Vec3 scale);
   // Splits into position, Euler angles (degrees, z-x-y order) and scale; assumes no shear.
   void decompose(Vec3& pos, Vec3& eulerDeg, Vec3& scale) const;

@@ -80,6 +80,19 @@ TEST_F(Objects, RefsEmptyOnceTheObjectIsGone) {
   EXPECT_EQ(engine->find("Left"), nullptr);
 }
 
+TEST_F(Objects, FlatDepthScaleStillMapsBackExactly) {
+  GameObject* flat = engine->createObject("Flat", right, true);
+  flat->setLocalScale({1.5f, 2, 0});  // layout code writes a depth scale of 0
+  GameObject* child = engine->createObject("Child", left, true);
+  const Vec3 world = child->position();
+  child->setParent(flat, true);
+  EXPECT_NEAR(child->position().x, world.x, 1e-5f);
+  EXPECT_NEAR(child->position().y, world.y, 1e-5f);
+  child->setPosition({0.3f, 0.4f, 0});
+  EXPECT_NEAR(child->position().x, 0.3f, 1e-5f);
+  EXPECT_NEAR(child->position().y, 0.4f, 1e-5f);
+}
+
 TEST(Affine, DecomposeRoundTrips) {
   for (Vec3 e : {Vec3{0, 0, 30}, Vec3{0, 0, 270}, Vec3{10, 20, 30}}) {
     Affine m = Affine::trs({1, 2, 3}, e, {2, 3, 4});
