@@ -261,9 +261,13 @@ TEST_F(AdAdapters, PrimaryLogLines) {
   {
     StepLog step;
     admob().ShowVideoAd(adsObject());
+    frames(1);
+    tap(pf::ads::VideoScreen::filmRect(768, 1024).centre());
     engine->advance(8);
     EXPECT_EQ(step.lines(), (Lines{"HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
+                                   "HandleRewardBasedVideoLeftApplication event received",
                                    "HandleRewardBasedVideoLoaded event received", "HandleRewardBasedVideoClosed event received"}));
+    EXPECT_EQ(heardNames(), (Lines{"CallBackMethod true"}));  // the tap did not stop the video
   }
 }
 

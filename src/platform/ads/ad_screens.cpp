@@ -121,12 +121,16 @@ void VideoScreen::tick(float dt) {
 
 PxRect VideoScreen::skipRect(int w, int h) { return cornerButtonRect(w, h); }
 
+PxRect VideoScreen::filmRect(int w, int h) {
+  const float pw = w * 0.92f, ph = std::min(pw * 9 / 16, h * 0.5f);
+  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
 void VideoScreen::draw(DrawList& list, int w, int h) {
   const float s = uiScale(w, h);
   list.solid(Corners::rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0, 0, 0, 1});
   // The "film": a panel whose colour drifts, with a band sweeping across it.
-  const float pw = w * 0.92f, ph = std::min(pw * 9 / 16, h * 0.5f);
-  const PxRect film{(w - pw) / 2, (h - ph) / 2, pw, ph};
+  const PxRect film = filmRect(w, h);
   const Color base = accentOf(look_.network);
   const float wave = 0.5f + 0.5f * static_cast<float>(std::sin(elapsed_ * 2.0));
   drawPanel(list, film, lerp(base, Color{0.95f, 0.55f, 0.3f, 1}, wave * 0.5f), 24 * s);
@@ -149,15 +153,18 @@ void VideoScreen::draw(DrawList& list, int w, int h) {
 }
 
 bool VideoScreen::pointerDown(Vec2 px) {
-  holding_ = true;
-  heldSkip_ = skipRect(Screen::width(), Screen::height()).contains(px);
-  return true;
+  const int w = Screen::width(), h = Screen::height();
+  heldSkip_ = skipRect(w, h).contains(px);
+  heldFilm_ = !heldSkip_ && filmRect(w, h).contains(px);
+  return true;  // it covers the screen: nothing reaches the game
 }
 
 bool VideoScreen::pointerUp(Vec2 px) {
-  const bool wasSkip = heldSkip_;
-  heldSkip_ = holding_ = false;
-  if (wasSkip && skipRect(Screen::width(), Screen::height()).contains(px)) skip();
+  const int w = Screen::width(), h = Screen::height();
+  const bool wasSkip = heldSkip_, wasFilm = heldFilm_;
+  heldSkip_ = heldFilm_ = false;
+  if (wasSkip && skipRect(w, h).contains(px)) skip();
+  else if (wasFilm && filmRect(w, h).contains(px) && onClicked) onClicked();
   return true;
 }
 

@@ -75,6 +75,7 @@ class VideoScreen : public Presentation {
   // endAt with plannedEnd (a skip or a playback failure). endAt < 0: never.
   VideoScreen(AdLook look, double seconds, End plannedEnd = End::Finished, double endAt = -1);
   std::function<void(End)> onEnded;
+  std::function<void()> onClicked;  // a tap on the film itself; it plays on
 
   const AdLook& look() const { return look_; }
   double elapsed() const { return elapsed_; }
@@ -84,6 +85,7 @@ class VideoScreen : public Presentation {
   void skip();
 
   static PxRect skipRect(int screenW, int screenH);
+  static PxRect filmRect(int screenW, int screenH);
 
   int order() const override { return kVideoOrder; }
   void tick(float unscaledDt) override;
@@ -99,7 +101,7 @@ class VideoScreen : public Presentation {
   double endAt_;
   double elapsed_ = 0;
   bool heldSkip_ = false;
-  bool holding_ = false;
+  bool heldFilm_ = false;
 };
 
 // A banner strip. Its size comes from the ad's size rule at the screen's

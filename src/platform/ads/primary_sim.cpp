@@ -300,6 +300,11 @@ class SimRewarded final : public PrimaryRewardedVideo, public std::enable_shared
       deliver(s->hub_, s, "rewarded video closed", {{"unit", unit}, {"end", std::string(why)}},
               [](SimRewarded& r) { r.onAdClosed.emit(); });
     };
+    screen->onClicked = [weak, unit] {
+      // Nothing really leaves the game; the video plays on.
+      if (auto s = weak.lock())
+        deliver(s->hub_, s, "rewarded video left application", {{"unit", unit}}, [](SimRewarded& r) { r.onAdLeavingApplication.emit(); });
+    };
     h->present(screen);
     auto self = shared_from_this();
     deliver(hub_, self, "rewarded video opened", {{"unit", unit_}}, [](SimRewarded& r) { r.onAdOpening.emit(); });

@@ -22,6 +22,20 @@ void write(const char* level, const std::string& text) {
 }
 }  // namespace
 
+std::string printable(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 const EventValue* Event::get(const std::string& key) const {
   for (auto& [k, v] : fields)
     if (k == key) return &v;

@@ -32,6 +32,10 @@ class Events {
   static std::vector<Event> ofKind(const std::string& kind);
 };
 
+// Outside text (paths, addresses) for a log line: control characters, a NUL
+// above all, shown as \xNN so a line stays one line.
+std::string printable(const std::string& s);
+
 // Debug log: writes to stderr and records a "log" event with exactly the text.
 class Log {
  public:

@@ -17,19 +17,6 @@
 namespace pf {
 namespace {
 
-std::string printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 // Runs in the detached grandchild, between fork and exec.
 [[noreturn]] void execOpener(const char* const argv[], int reportFd) {

@@ -20,20 +20,6 @@ namespace {
 
 std::string errnoText(int err) { return std::strerror(err); }
 
-// Paths go into log lines; keep control characters (a NUL above all) visible.
-std::string printable(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 class Fd {
  public:
