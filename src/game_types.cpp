@@ -1,5 +1,6 @@
 #include "game_types.hpp"
 
+#include "ads/ads_types.hpp"
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
@@ -13,6 +14,7 @@ namespace kitchen {
 void registerGameTypes() {
   registerGameAudioTypes();
   registerAndroidTypes();
+  registerAdsTypes();
   registerSnapshotTypes();
   registerShellTypes();
   registerFlowTypes();

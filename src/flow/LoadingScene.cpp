@@ -21,7 +21,7 @@ void LoadingScene::Bind(pf::TypeBuilder<LoadingScene>& b) {
 }
 
 void LoadingScene::start() {
-  adsManager = pf::findComponent<AdsManager>("AdsManager");
+  adsManager = pf::findComponent<AdsManager>(AdsManager::kObjectName);
   if (loading && !loadingSprites.empty()) {
     pf::Ref<pf::Image> image = loading;
     if (frameRate > 0) {

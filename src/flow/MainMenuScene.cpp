@@ -20,9 +20,7 @@ constexpr float kLoadAdsDelay = 0.1f;
 constexpr float kRateDialogDelay = 2.0f;
 constexpr float kStarsFadeSeconds = 1.0f;
 constexpr const char* kMusicTemplate = "Prefabs/Music";
-constexpr const char* kAdsTemplate = "Prefabs/AdsManager";
 constexpr const char* kMusicTag = "Music";
-constexpr const char* kAdsObject = "AdsManager";
 }  // namespace
 
 void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
@@ -73,17 +71,17 @@ void MainMenuScene::setUpMusic() {
 }
 
 void MainMenuScene::setUpAdsManager() {
-  if (pf::GameObject* object = pf::findObject(kAdsObject)) {
+  if (pf::GameObject* object = pf::findObject(AdsManager::kObjectName)) {
     adsManager = object->getComponent<AdsManager>();
     return;
   }
-  pf::GameObject* object = pf::instantiate(kAdsTemplate);
+  pf::GameObject* object = pf::instantiate(AdsManager::kPrefab);
   if (!object) {
-    pf::Log::error("MainMenuScene: no ads template at " + std::string(kAdsTemplate));
+    pf::Log::error("MainMenuScene: no ads template at " + std::string(AdsManager::kPrefab));
     return;
   }
   pf::Engine::current().makePersistent(object);
-  object->setName(kAdsObject);
+  object->setName(AdsManager::kObjectName);
   adsManager = object->getComponent<AdsManager>();
   invoke("LoadAds", kLoadAdsDelay);
 }

@@ -47,8 +47,8 @@ void SelectionScene::BackClicked() {
 
 void SelectionScene::AnimateButtons() {
   const int n = buttons ? buttons->childCount() : 0;
+  const pf::Vec3 from{kFromScale, kFromScale, kFromScale};
   for (int i = 0; i < n; ++i) {
-    const pf::Vec3 from{kFromScale, kFromScale, kFromScale};
     pf::tween::scale(buttons->child(i), {1, 1, 1}, kBounceSeconds)
         .from(from)
         .delay(kFirstDelay + kStagger * static_cast<float>(i))

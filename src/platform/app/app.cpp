@@ -141,7 +141,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
   }
   Screen::set(opt.screenW, opt.screenH, opt.dpi);
-  if (!opt.ads.empty()) Settings::setString("ads.modes", opt.ads);
+  // For this run only: never written into the player's settings file.
+  if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
 
   int status = 0;
   {
