@@ -143,7 +143,7 @@ void Engine::wakeTree(GameObject* root) {
 
 GameObject* Engine::createObject(const std::string& name, GameObject* parent, bool withRect) {
   auto o = std::make_shared<GameObject>(name);
-  if (withRect) o->makeRect();
+  if (withRect) o->makeRect();  // not yet under a parent: sits on its anchors
   GameObject* raw = o.get();
   if (parent) {
     parent->addChildInternal(std::move(o));

@@ -183,8 +183,11 @@ void applyDescription(GameObject& o, const json& d, LoadContext& ctx) {
     field("rect");
     const json& r = d["rect"];
     if (!r.is_object()) ctx.fail("expected {anchorMin, anchorMax, pivot, pos, size}");
+    // A new rectangle starts on its anchors; what a template placed stays.
+    const bool fresh = !o.hasRect();
     o.makeRect();
     RectTransform& rt = o.rectTransform();
+    if (fresh) rt.anchoredPosition = {0, 0};
     for (auto& [k, v] : r.items()) {
       ctx.field = "rect." + k;
       if (k == "anchorMin") rt.anchorMin = readVec2(v, ctx);

@@ -49,6 +49,14 @@ TEST_F(Objects, AnchorsPivotAndStretch) {
   EXPECT_EQ(corner->anchoredPosition(), (Vec2{384, -512}));
 }
 
+TEST_F(Objects, StretchedChildOfAnOffCentrePivotSitsOnItsAnchors) {
+  loadScene(R"({"objects": [{"name": "Logo", "rect": {"pivot": [0, 0], "size": [200, 100]}, "children": [
+      {"name": "Eyes", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}]}]})", "Pivot");
+  GameObject* eyes = engine->find("Eyes");
+  EXPECT_EQ(eyes->anchoredPosition(), (Vec2{0, 0}));
+  EXPECT_EQ(eyes->localPosition(), (Vec3{100, 50, 0}));  // the centre of the logo's rectangle
+}
+
 TEST_F(Objects, SiblingOrderAndLookups) {
   GameObject* canvas = engine->find("Canvas");
   EXPECT_EQ(right->siblingIndex(), 1);
