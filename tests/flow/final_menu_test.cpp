@@ -2,6 +2,8 @@
 // of its buttons does exactly what the bar's own button does.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ class FinalMenuTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    storage = std::filesystem::path(::testing::TempDir()) / "flow-final-menu-storage";
+    storage = pf::test::uniqueTempDir("flow-final-menu-storage");
     std::filesystem::remove_all(storage);
     pf::Settings::setString(pf::Storage::kRootKey, storage.string());
     // The decoration scene's pieces as it places them: the bar, the dialogs

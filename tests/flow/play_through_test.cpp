@@ -3,6 +3,8 @@
 // dumps it writes are checked as anyone outside the game would read them.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +30,7 @@ class PlayThroughTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    out = fs::path(::testing::TempDir()) / "flow-play-through";
+    out = pf::test::uniqueTempDir("flow-play-through");
     fs::remove_all(out);
     fs::create_directories(out);
   }

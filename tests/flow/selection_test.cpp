@@ -2,6 +2,8 @@
 // (buttons - 1) seconds, and a chosen flavour that outlives the app.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -53,7 +55,7 @@ TEST_F(FlowTest, ASingleFlavourButtonCascadesAgainEveryFrame) {
 }
 
 TEST_F(FlowTest, AChosenFlavourStaysStoredAcrossRestartsUntilAnotherIsChosen) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "flow-flavour-store";
+  const std::filesystem::path dir = pf::test::uniqueTempDir("flow-flavour-store");
   std::filesystem::remove_all(dir);
   pf::Settings::open(dir.string());
   EXPECT_EQ(GameSettings::flavor(), "Plain");
