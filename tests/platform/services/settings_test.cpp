@@ -247,3 +247,41 @@ INSTANTIATE_TEST_SUITE_P(SettingsEnv, SettingsDefaultDirTest,
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+class DeploymentSettingsTest : public test::ServicesTest {
+ protected:
+  void TearDown() override {
+    Settings::loadDeployment("{}");
+    test::ServicesTest::TearDown();
+  }
+  test::TempDir work_;
+};
+
+TEST_F(DeploymentSettingsTest, ShippedValuesStandBehindStoredOnesAndNeverReachTheFile) {
+  Settings::open(work_ / "config");
+  ASSERT_TRUE(Settings::loadDeployment(R"({"links.host": "store.example.org", "web.timeoutSeconds": 5})"));
+  EXPECT_EQ(Settings::getString("links.host", "fallback"), "store.example.org");
+  EXPECT_EQ(Settings::getInt("web.timeoutSeconds", 9), 5);
+  EXPECT_EQ(Settings::getInt("links.host", 3), 3);  // wrong type: the caller's default
+  EXPECT_FALSE(Settings::hasKey("links.host"));
+  EXPECT_TRUE(Settings::all().empty());
+
+  Settings::setInt("web.timeoutSeconds", 2);  // the player's own value wins
+  EXPECT_EQ(Settings::getInt("web.timeoutSeconds", 9), 2);
+  Settings::setDeployment("ads.modes", std::string("video=skip"));
+  EXPECT_EQ(Settings::getString("ads.modes"), "video=skip");
+  const std::string saved = test::readFile(work_ / "config/settings.json");
+  EXPECT_EQ(saved.find("links.host"), std::string::npos);
+  EXPECT_EQ(saved.find("ads.modes"), std::string::npos);
+
+  std::string why;
+  EXPECT_FALSE(Settings::loadDeployment("[1, 2]", &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(Settings::getString("links.host", "kept"), "store.example.org");  // a bad file changes nothing
+}
+
+}  // namespace
+}  // namespace pf
