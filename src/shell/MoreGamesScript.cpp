@@ -4,6 +4,7 @@
 #include "platform/core/bind.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/tween/tween.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "shell/StoreLinks.hpp"
 
 namespace kitchen {
@@ -24,6 +25,7 @@ void MoreGamesScript::Bind(pf::TypeBuilder<MoreGamesScript>& b) {
 
 void MoreGamesScript::awake() {
   if (moreGamesUI) shownY_ = moreGamesUI->localPosition().y;
+  if (scroll) scrollRectPos = scroll->anchoredPosition();
 }
 
 void MoreGamesScript::start() {
@@ -67,7 +69,10 @@ void MoreGamesScript::CloseClicked() {
   pf::Ref<GameObject> ref = panel;
   tween::moveLocalY(panel, kHiddenY, kSlideSeconds).ease(pf::Ease::OutExpo).onComplete([self, ref] {
     if (ref) ref->setActive(false);
-    if (self && self->scroll) self->scroll->setAnchoredPosition(self->scrollRectPos);
+    if (!self || !self->scroll) return;
+    // Back to the first games, with no glide left over for the next opening.
+    if (auto* area = self->scroll->getComponentInParent<pf::ScrollRect>()) area->stopMovement();
+    self->scroll->setAnchoredPosition(self->scrollRectPos);
   });
 }
 

@@ -26,11 +26,11 @@ class MoreGamesScript : public pf::Component {
 
   // Scene values.
   pf::ObjectRef moreGamesUI;  // the panel
-  pf::ObjectRef scroll;       // the panel's scrolling content
+  pf::ObjectRef scroll;       // the panel's scrolling content (inside a ScrollRect)
   pf::Ref<pf::Image> moregamesImage;
   std::vector<pf::SpritePtr> icons;  // at least one
   // Run time.
-  pf::Vec2 scrollRectPos{0, 0};  // where the content goes back to when the panel closes
+  pf::Vec2 scrollRectPos{0, 0};  // where the content goes back to when the panel closes (its scene place)
   int iconSprNum = 0;
   pf::Ref<Sfx> sfx;
 

@@ -7,6 +7,9 @@
 
 #include "platform/services/settings.hpp"
 #include "platform/tween/tween.hpp"
+#include "platform/ui/input.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/screen.hpp"
 #include "shell/StoreLinks.hpp"
 #include "shell/shell_fixture.hpp"
 
@@ -74,7 +77,7 @@ TEST_F(MoreGamesTest, GameButtonsOpenTheirLinks) {
   corner()->MoreGamesClicked();
   run(0.6);
   pf::Events::clear();
-  tap("Canvas/MoreGamesPanel/Window/Scroll/Game2");
+  tap("Canvas/MoreGamesPanel/Window/Viewport/Scroll/Game2");
   corner()->GameClicked("https://games.example.org/direct");
   EXPECT_EQ(events("url", "address"), (std::vector<std::string>{"market://details?id=org.example.candyworkshop",
                                                                 "https://games.example.org/direct"}));
@@ -84,7 +87,7 @@ TEST_F(MoreGamesTest, ClosingSlidesDownThenHidesAndScrollsBackToTheStart) {
   ready();
   corner()->MoreGamesClicked();
   run(0.6);
-  GameObject* scroll = object("Canvas/MoreGamesPanel/Window/Scroll");
+  GameObject* scroll = object("Canvas/MoreGamesPanel/Window/Viewport/Scroll");
   scroll->setAnchoredPosition({-120, 35});
   tap("Canvas/MoreGamesPanel/Window/Close");
   run(0.25);
@@ -100,6 +103,53 @@ TEST_F(MoreGamesTest, ClosingSlidesDownThenHidesAndScrollsBackToTheStart) {
   run(0.6);
   EXPECT_TRUE(panel()->activeSelf());
   EXPECT_NEAR(panel()->localPosition().y, 0, 1e-3);
+}
+
+TEST_F(MoreGamesTest, AFingerDragsTheGamesThroughWithoutOpeningOne) {
+  ready();
+  corner()->MoreGamesClicked();
+  run(0.6);
+  pf::Events::clear();
+  GameObject* scroll = object("Canvas/MoreGamesPanel/Window/Viewport/Scroll");
+  auto* area = component<pf::ScrollRect>("Canvas/MoreGamesPanel/Window/Viewport");
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(area->content.get(), scroll);
+  // From the middle game, well past the right end of the row.
+  const pf::Vec3 s = pf::worldToScreen(object("Canvas/MoreGamesPanel/Window/Viewport/Scroll/Game2")->position());
+  const Vec2 from = pf::screenToPixel({s.x, s.y});
+  auto& in = engine->service<pf::Input>();
+  in.queueDown(from);
+  frames(1, dt);
+  for (int i = 1; i <= 6; ++i) {
+    in.queueMove({from.x - 50.0f * static_cast<float>(i), from.y});
+    frames(1, dt);
+  }
+  EXPECT_LT(scroll->anchoredPosition().x, -60);  // past the end, held by the finger
+  in.queueUp({from.x - 300, from.y});
+  frames(1, dt);
+  run(1);
+  EXPECT_TRUE(events("url", "address").empty()) << "a drag is no tap";
+  // The 600-wide row shows its last 540 in the viewport.
+  EXPECT_NEAR(scroll->anchoredPosition().x, -60, 1e-3);
+  EXPECT_NEAR(area->normalizedPosition().x, 1, 1e-4);
+  EXPECT_FLOAT_EQ(scroll->anchoredPosition().y, 0);
+
+  // A flick, then closing mid-glide: it opens again at the first games, still.
+  area->setNormalizedPosition({0, 0});
+  in.queueDown(from);
+  frames(1, dt);
+  in.queueMove({from.x - 20, from.y});
+  frames(1, dt);
+  in.queueUp({from.x - 40, from.y});
+  frames(1, dt);
+  ASSERT_NE(area->velocity().x, 0);
+  corner()->CloseClicked();
+  run(0.6);
+  EXPECT_EQ(area->velocity(), (Vec2{0, 0}));
+  EXPECT_FLOAT_EQ(scroll->anchoredPosition().x, 0);
+  corner()->MoreGamesClicked();
+  run(0.6);
+  EXPECT_FLOAT_EQ(scroll->anchoredPosition().x, 0);
 }
 
 // ---- The link forms ----

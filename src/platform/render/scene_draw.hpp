@@ -15,7 +15,8 @@ class GameObject;
 // Appends the whole frame (scene, then overlays) to list.
 void drawScene(DrawList& list, int screenW, int screenH);
 
-// Each drawable that can be hit, bottom to top, with its on-screen quad.
+// Each drawable that can be hit, bottom to top, with its on-screen quad
+// (what a scroll area clips away entirely is left out).
 void forEachHitTarget(const std::function<void(GameObject&, Component&, const Corners&)>& fn);
 
 // The top-most object whose drawable contains the top-left pixel point.

@@ -132,6 +132,12 @@ void Input::move(Vec2 px, int id) {
   if (!ev_.dragging && (pos - ev_.pressPosition).length() >= dragThreshold) {
     ev_.dragging = true;
     sendTo<BeginDragHandler>(drag_.get(), [&](auto& h) { h.onBeginDrag(ev_); });
+    // A drag taken by something around the pressed control (a scroll area
+    // around its buttons) ends that press now, so the control stops looking held.
+    if (press_ && press_.get() != drag_.get() && press_->isChildOf(drag_.get())) {
+      sendTo<PointerUpHandler>(press_.get(), [&](auto& h) { h.onPointerUp(ev_); });
+      press_.reset();
+    }
   }
   if (ev_.dragging) sendTo<DragHandler>(drag_.get(), [&](auto& h) { h.onDrag(ev_); });
 }

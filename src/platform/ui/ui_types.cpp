@@ -7,6 +7,7 @@
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/text.hpp"
 
 namespace pf {
@@ -21,6 +22,7 @@ void registerUiTypes() {
   registerType<VerticalLayoutGroup>("VerticalLayoutGroup");
   registerType<InputField>("InputField");
   registerType<EventTrigger>("EventTrigger");
+  registerType<ScrollRect>("ScrollRect");
 }
 
 }  // namespace pf
