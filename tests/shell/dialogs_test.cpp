@@ -24,16 +24,6 @@ using pf::Settings;
 
 class DialogsTest : public ShellTestBase {
  protected:
-  void SetUp() override {
-    ShellTestBase::SetUp();
-    Constants::sceneToLoad.reset();
-    Constants::showAdOnLoad = false;
-  }
-  void TearDown() override {
-    Constants::sceneToLoad.reset();
-    Constants::showAdOnLoad = false;
-    ShellTestBase::TearDown();
-  }
   DialogsScript* dialogs() { return component<DialogsScript>("Canvas/Dialogs"); }
   GameObject* dialog(const std::string& name) { return object("Canvas/Dialogs/" + name); }
   // The scene with the dialogs (and the bar) after its first frames.

@@ -24,16 +24,6 @@ constexpr const char* kButtonClip = "Sounds/button";
 
 class NavBarTest : public ShellTestBase {
  protected:
-  void SetUp() override {
-    ShellTestBase::SetUp();
-    Constants::sceneToLoad.reset();
-    Constants::showAdOnLoad = false;
-  }
-  void TearDown() override {
-    Constants::sceneToLoad.reset();
-    Constants::showAdOnLoad = false;
-    ShellTestBase::TearDown();
-  }
   SettingsButton* bar() { return component<SettingsButton>("Canvas/NavBar"); }
   GameObject* child(const std::string& name) { return object("Canvas/NavBar/" + name); }
   // Loads the shell and lets the opening cover fade away.

@@ -25,6 +25,7 @@
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
+#include "flow/Constants.hpp"
 #include "flow/flow_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
@@ -54,6 +55,9 @@ class ShellTestBase : public pf::test::EngineTest {
     pf::Audio::initRecording();
     pf::AudioListener::setPause(false);
     pf::Screen::set(768, 1024, 160);
+    // The hand-over record is process-wide: every test starts from nothing.
+    Constants::sceneToLoad.reset();
+    Constants::showAdOnLoad = false;
     pf::installPlatform(*engine);
     registerGameAudioTypes();
     registerAndroidTypes();
@@ -65,6 +69,8 @@ class ShellTestBase : public pf::test::EngineTest {
   void TearDown() override {
     pf::AudioListener::setPause(false);
     EngineTest::TearDown();
+    Constants::sceneToLoad.reset();
+    Constants::showAdOnLoad = false;
     pf::Settings::openInMemory();
     pf::Screen::set(768, 1024, 160);
   }

@@ -35,6 +35,18 @@ void leave(Overlay* o) {
     if (auto* ov = Engine::current().findService<Overlays>()) ov->remove(o);
 }
 
+// Puts a standing ad on screen or takes it off; a press in progress is dropped.
+void show(Overlay* o, bool on, bool& shown, bool& held) {
+  if (on == shown) return;
+  shown = on;
+  held = false;
+  if (!on) {
+    leave(o);
+  } else if (auto* ov = overlays()) {
+    ov->add(o);
+  }
+}
+
 }  // namespace
 
 void Presentation::finish() {
@@ -172,16 +184,7 @@ bool VideoScreen::pointerUp(Vec2 px) {
 
 BannerStrip::~BannerStrip() { leave(this); }
 
-void BannerStrip::setShown(bool on) {
-  if (on == shown_) return;
-  shown_ = on;
-  held_ = false;
-  if (on) {
-    if (auto* ov = overlays()) ov->add(this);
-  } else {
-    leave(this);
-  }
-}
+void BannerStrip::setShown(bool on) { show(this, on, shown_, held_); }
 
 PxRect BannerStrip::rect(int w, int h) const {
   Vec2 size = sizePx ? sizePx(w, h) : Vec2{320 * pixelsPerDp(), 50 * pixelsPerDp()};
@@ -227,16 +230,7 @@ bool BannerStrip::pointerUp(Vec2 px) {
 
 NativeAreas::~NativeAreas() { leave(this); }
 
-void NativeAreas::setShown(bool on) {
-  if (on == shown_) return;
-  shown_ = on;
-  held_ = false;
-  if (on) {
-    if (auto* ov = overlays()) ov->add(this);
-  } else {
-    leave(this);
-  }
-}
+void NativeAreas::setShown(bool on) { show(this, on, shown_, held_); }
 
 bool NativeAreas::areaOnScreen(const GameObject* o, Corners& out) {
   if (!o || o->destroyed() || !o->activeInHierarchy() || !o->hasRect()) return false;

@@ -214,6 +214,19 @@ bool Renderer::makeFrameTarget() {
   return true;
 }
 
+// Every texture this renderer made (sprites' included); the device keeps going.
+void Renderer::releaseTextures() {
+  Sprite::releaseTexturesOf(renderer_);
+  for (SDL_Texture* t : groupPool_) SDL_DestroyTexture(t);
+  groupPool_.clear();
+  if (unpremultiplied_) SDL_DestroyTexture(unpremultiplied_);
+  unpremultiplied_ = nullptr;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  if (eraser_) SDL_DestroyTexture(eraser_);
+  eraser_ = nullptr;
+}
+
 void Renderer::destroyDevice() {
   groups_.clear();
   clips_.clear();
@@ -224,15 +237,7 @@ void Renderer::destroyDevice() {
   texts_.reset();
   atlas_.reset();
   if (renderer_) {
-    Sprite::releaseTexturesOf(renderer_);
-    for (SDL_Texture* t : groupPool_) SDL_DestroyTexture(t);
-    groupPool_.clear();
-    if (unpremultiplied_) SDL_DestroyTexture(unpremultiplied_);
-    unpremultiplied_ = nullptr;
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
-    if (eraser_) SDL_DestroyTexture(eraser_);
-    eraser_ = nullptr;
+    releaseTextures();
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
@@ -358,15 +363,7 @@ bool Renderer::handleEvent(const SDL_Event& event) {
     groups_.clear();
     texts_->clear();
     if (atlas_) atlas_ = std::make_unique<Atlas>(renderer_, atlas_->pageSize(), options_.atlasPages);
-    Sprite::releaseTexturesOf(renderer_);
-    for (SDL_Texture* t : groupPool_) SDL_DestroyTexture(t);
-    groupPool_.clear();
-    if (unpremultiplied_) SDL_DestroyTexture(unpremultiplied_);
-    unpremultiplied_ = nullptr;
-    if (frame_) SDL_DestroyTexture(frame_);
-    frame_ = nullptr;
-    if (eraser_) SDL_DestroyTexture(eraser_);
-    eraser_ = nullptr;
+    releaseTextures();
     if (!makeFrameTarget()) Log::error(std::string("Render: frame target lost: ") + SDL_GetError());
     return true;
   }

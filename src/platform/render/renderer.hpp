@@ -127,6 +127,7 @@ class Renderer {
   bool tryCreate(const std::string& videoDriver, const std::string& renderDriver, bool software,
                  std::string& why);
   void destroyDevice();
+  void releaseTextures();
   bool makeFrameTarget();
   void probeCustomBlend();
 
