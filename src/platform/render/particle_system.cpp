@@ -5,53 +5,46 @@
 
 namespace pf {
 
+namespace {
+
+// A scene field that sets one member of the emitter's settings.
+template <class M>
+void setting(TypeBuilder<ParticleSystem>& b, const char* name, M ParticleSettings::*member) {
+  b.custom(name, [member](ParticleSystem& p, const json& j, LoadContext& c) {
+    FieldTraits<M>::read(j, c, p.settings.*member);
+  });
+}
+
+// A [low, high] scene field that sets a pair of them.
+void range(TypeBuilder<ParticleSystem>& b, const char* name, float ParticleSettings::*lo, float ParticleSettings::*hi) {
+  b.custom(name, [lo, hi](ParticleSystem& p, const json& j, LoadContext& c) {
+    const Vec2 v = readVec2(j, c);
+    p.settings.*lo = v.x;
+    p.settings.*hi = v.y;
+  });
+}
+
+}  // namespace
+
 template <class B>
 void ParticleSystem::Bind(B& b) {
-  b.custom("rate", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.rate = readNumber(j, c); });
-  b.custom("burst", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    FieldTraits<int>::read(j, c, p.settings.burst);
-  });
-  b.custom("lifetime", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    Vec2 v = readVec2(j, c);
-    p.settings.lifetimeMin = v.x;
-    p.settings.lifetimeMax = v.y;
-  });
-  b.custom("speed", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    Vec2 v = readVec2(j, c);
-    p.settings.speedMin = v.x;
-    p.settings.speedMax = v.y;
-  });
-  b.custom("direction", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.direction = readNumber(j, c); });
-  b.custom("cone", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.cone = readNumber(j, c); });
-  b.custom("gravity", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.gravity = readVec2(j, c); });
-  b.custom("spawnExtent", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.spawnExtent = readVec2(j, c); });
-  b.custom("size", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    Vec2 v = readVec2(j, c);
-    p.settings.startSize = v.x;
-    p.settings.endSize = v.y;
-  });
-  b.custom("startColor", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.startColor = readColor(j, c); });
-  b.custom("endColor", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.endColor = readColor(j, c); });
-  b.custom("rotation", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    Vec2 v = readVec2(j, c);
-    p.settings.rotationMin = v.x;
-    p.settings.rotationMax = v.y;
-  });
-  b.custom("spin", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    Vec2 v = readVec2(j, c);
-    p.settings.spinMin = v.x;
-    p.settings.spinMax = v.y;
-  });
-  b.custom("maxParticles", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    FieldTraits<int>::read(j, c, p.settings.maxParticles);
-  });
-  b.custom("looping", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    FieldTraits<bool>::read(j, c, p.settings.looping);
-  });
-  b.custom("duration", [](ParticleSystem& p, const json& j, LoadContext& c) { p.settings.duration = readNumber(j, c); });
-  b.custom("sprite", [](ParticleSystem& p, const json& j, LoadContext& c) {
-    FieldTraits<SpritePtr>::read(j, c, p.settings.sprite);
-  });
+  setting(b, "rate", &ParticleSettings::rate);
+  setting(b, "burst", &ParticleSettings::burst);
+  range(b, "lifetime", &ParticleSettings::lifetimeMin, &ParticleSettings::lifetimeMax);
+  range(b, "speed", &ParticleSettings::speedMin, &ParticleSettings::speedMax);
+  setting(b, "direction", &ParticleSettings::direction);
+  setting(b, "cone", &ParticleSettings::cone);
+  setting(b, "gravity", &ParticleSettings::gravity);
+  setting(b, "spawnExtent", &ParticleSettings::spawnExtent);
+  range(b, "size", &ParticleSettings::startSize, &ParticleSettings::endSize);
+  setting(b, "startColor", &ParticleSettings::startColor);
+  setting(b, "endColor", &ParticleSettings::endColor);
+  range(b, "rotation", &ParticleSettings::rotationMin, &ParticleSettings::rotationMax);
+  range(b, "spin", &ParticleSettings::spinMin, &ParticleSettings::spinMax);
+  setting(b, "maxParticles", &ParticleSettings::maxParticles);
+  setting(b, "looping", &ParticleSettings::looping);
+  setting(b, "duration", &ParticleSettings::duration);
+  setting(b, "sprite", &ParticleSettings::sprite);
   b.field("playOnAwake", &ParticleSystem::playOnAwake);
   b.method("Play", &ParticleSystem::play);
   b.method("Stop", &ParticleSystem::stop);
