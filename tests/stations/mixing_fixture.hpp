@@ -1,6 +1,6 @@
 #pragma once
-// The mixing scene file on the headless clock: the flow fixture's engine with
-// the interactive, layout and mixing types, and the scene loaded and started.
+// The mixing scene file on the headless clock, on the flow fixture's engine
+// (which knows every game type), loaded and started.
 // Pointer steps go through the scripted driver, so they land where a finger would.
 #include <gtest/gtest.h>
 
@@ -9,24 +9,13 @@
 #include "flow/flow_fixture.hpp"
 #include "interaction/Help.hpp"
 #include "interaction/Item.hpp"
-#include "interaction/interaction_types.hpp"
-#include "platform/physics/colliders.hpp"
 #include "platform/ui/image.hpp"
-#include "shell/layout_types.hpp"
 #include "stations/MixingScene.hpp"
-#include "stations/mixing_types.hpp"
 
 namespace kitchen::test {
 
 class MixingTest : public FlowTest {
  protected:
-  void SetUp() override {
-    FlowTest::SetUp();
-    pf::registerPhysicsTypes();
-    registerInteractionTypes();
-    registerShellLayoutTypes();
-    registerMixingTypes();
-  }
   // Loads the scene with this flavour stored ("" stores nothing) and runs it until
   // the navigation bar's opening cover has faded and lets touches through.
   void openMixing(const std::string& flavor = "") {

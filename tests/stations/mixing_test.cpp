@@ -43,7 +43,8 @@ TEST_P(MixingFlavourTest, StartsOnPictureOneOfTheStoredFlavour) {
 }
 INSTANTIATE_TEST_SUITE_P(Flavours, MixingFlavourTest,
                          ::testing::Values(FlavourCase{"", "Plain"}, FlavourCase{"Mint", "Mint"},
-                                           FlavourCase{"Chocolate", "Chocolate"}));
+                                           FlavourCase{"Chocolate", "Chocolate"}),
+                         [](const auto& info) { return std::string(*info.param.stored ? info.param.stored : "Unset"); });
 
 TEST_F(MixingTest, TheFirstHintRunsFromTheSpatulaToTheBowl) {
   openMixing();
