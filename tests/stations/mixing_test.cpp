@@ -61,6 +61,8 @@ TEST_F(MixingTest, TheFirstHintRunsFromTheSpatulaToTheBowl) {
 
 TEST_F(MixingTest, TheFirstEntryMovesTheSpatulasHomeIntoTheBowl) {
   openMixing();
+  // Whatever hangs on the spatula (a shadow, a sparkle) goes for good at the first stir.
+  const pf::Ref<pf::GameObject> extra = engine->createObject("Sparkle", spatula->gameObject(), true);
   pointer("down", R"({"name": "Spatula"})");
   // Held before its first stir: the stirring hint slides over the bowl.
   Help* help = mixing->help.get();
@@ -83,6 +85,8 @@ TEST_F(MixingTest, TheFirstEntryMovesTheSpatulasHomeIntoTheBowl) {
   EXPECT_EQ(spatula->homeParent(), mixing->bowl->parent());
   EXPECT_EQ(spatula->homeSiblingIndex(), 2);
   EXPECT_FALSE(spatula->canAnimate);
+  EXPECT_FALSE(extra);
+  EXPECT_EQ(spatula->gameObject()->childCount(), 0);
 
   // Let go: the sound stops and the spatula rests between the mixture and the bowl's front.
   pointer("up", R"({"name": "Mixture"})");
