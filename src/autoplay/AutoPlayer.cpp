@@ -301,7 +301,9 @@ bool AutoPlayer::chooseShape() {
   if (controls.empty()) return false;
   if (shapes_.empty())
     for (auto& c : controls) shapes_.push_back(c.object->name());
-  const std::string want = shapes_[static_cast<size_t>(sessions_) % shapes_.size()];
+  // Shifted by one each round of flavours, so sessions in turn meet every pair.
+  const size_t rounds = flavours_.empty() ? 0 : static_cast<size_t>(sessions_) / flavours_.size();
+  const std::string want = shapes_[(static_cast<size_t>(sessions_) + rounds) % shapes_.size()];
   for (auto& c : controls)
     if (c.object->name() == want) {
       begin("shape " + want);
