@@ -1,6 +1,9 @@
 #include "game_types.hpp"
 
+#include <memory>
+
 #include "ads/ads_types.hpp"
+#include "autoplay/AutoPlayer.hpp"
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
@@ -27,6 +30,9 @@ void registerGameTypes() {
 pf::GameHooks gameHooks() {
   pf::GameHooks h;
   h.registerTypes = registerGameTypes;
+  h.makeAutoplayer = [](pf::Engine& engine, const pf::AutoplayOptions& options) -> std::unique_ptr<pf::Autoplayer> {
+    return std::make_unique<AutoPlayer>(engine, options);
+  };
   return h;
 }
 

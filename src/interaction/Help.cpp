@@ -31,6 +31,7 @@ void Help::setHandVisible(bool visible) {
 
 void Help::ShowHelp(Vec3 startPos, Vec3 endPos, float delay, bool _isLocal) {
   canShowHelp = true;
+  kind_ = Kind::Travel;
   helpStartPos = startPos;
   helpEndPos = endPos;
   isLocal = _isLocal;
@@ -48,16 +49,19 @@ void Help::ShowHelp(GameObject* from, GameObject* to, Vec3 fromOffset, Vec3 toOf
 
 void Help::ShowHelp(float delay) {
   canShowHelp = true;
+  kind_ = Kind::Travel;
   invoke("ShowHelp", delay);
 }
 
 void Help::ShowBlinkHelp(float delay) {
   canShowHelp = true;
+  kind_ = Kind::Blink;
   invoke("ShowBlinkHelp", delay);
 }
 
 void Help::ShowBackNForthHelp(Vec3 pos, float delay, float tweenTime) {
   canShowHelp = true;
+  kind_ = Kind::BackNForth;
   position = pos;
   t = tweenTime;
   invoke("ShowBackNForthHelp", delay);

@@ -17,6 +17,9 @@ namespace kitchen {
 
 class Help : public pf::Component {
  public:
+  // Which hint was asked for last (None after StopHelp).
+  enum class Kind { None, Travel, Blink, BackNForth };
+
   // Travelling hint from startPos to endPos, in the parent's coordinates when
   // _isLocal, else in world coordinates, after delay seconds.
   void ShowHelp(pf::Vec3 startPos, pf::Vec3 endPos, float delay, bool _isLocal);
@@ -33,6 +36,8 @@ class Help : public pf::Component {
 
   pf::GameObject* hand() const { return helpHand.get(); }
   bool showing() const { return canShowHelp; }
+  Kind kind() const { return canShowHelp ? kind_ : Kind::None; }
+  pf::Vec3 backNForthPos() const { return position; }
   pf::Vec3 startPos() const { return helpStartPos; }
   pf::Vec3 endPos() const { return helpEndPos; }
   bool local() const { return isLocal; }
@@ -56,6 +61,7 @@ class Help : public pf::Component {
   float t = 0;
   bool canShowHelp = false;
   int animID = 0;
+  Kind kind_ = Kind::None;
 };
 
 }  // namespace kitchen

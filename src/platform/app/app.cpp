@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -86,6 +89,25 @@ bool pumpEvents(Engine& engine, Renderer& renderer) {
     }
   }
   return true;
+}
+
+// Reports how an autoplay run ended and leaves its dump where --out says.
+int finishAutoplay(Engine& engine, const Autoplayer& player, const Options& opt) {
+  if (opt.outGiven) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.out, ec);
+    std::ofstream f(std::filesystem::path(opt.out) / "autoplay.json");
+    f << Driver(engine, opt.step, opt.out).dump();
+    if (!f) {
+      std::fprintf(stderr, "autoplay: cannot write %s/autoplay.json\n", opt.out.c_str());
+      return 1;
+    }
+  }
+  if (!player.failure().empty()) {
+    std::fprintf(stderr, "autoplay: %s\n", player.failure().c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -179,13 +201,28 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (first.empty() || !engine.scenes().loadNow(first)) {
       Log::error("Cannot start at scene '" + first + "'");
       status = 1;
+    } else if (opt.autoplay && !hooks.makeAutoplayer) {
+      Log::error("This build has no autoplay");
+      status = 1;
     } else if (!opt.script.empty()) {
       Driver driver(engine, opt.step, opt.out);
       status = driver.runFile(opt.script);
     } else if (opt.headless) {
+      std::unique_ptr<Autoplayer> player;
+      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots});
       const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
-      while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) engine.step(opt.step);
+      while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
+        if (player) player->beforeFrame(opt.step);
+        engine.step(opt.step);
+        if (player) {
+          player->afterFrame();
+          if (player->done() || !player->failure().empty()) break;
+        }
+      }
+      if (player) status = finishAutoplay(engine, *player, opt);
     } else {
+      std::unique_ptr<Autoplayer> player;
+      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots});
       auto last = std::chrono::steady_clock::now();
       while (!engine.quitRequested()) {
         if (!pumpEvents(engine, *renderer)) break;
@@ -193,7 +230,9 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
+        if (player && !player->done() && player->failure().empty()) player->beforeFrame(dt);
         engine.step(dt);
+        if (player) player->afterFrame();
         renderer->present();
         // Without vsync, hold the target frame rate.
         const int fps = engine.targetFrameRate();
@@ -203,6 +242,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
           if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
       }
+      if (player) status = finishAutoplay(engine, *player, opt);
     }
     frames.renderer = nullptr;
     engine.renderPhase = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // The game binary: start-up, the window or headless loop, shut-down.
 #include <functional>
+#include <memory>
+
+#include "platform/app/autoplay.hpp"
 
 namespace pf {
 
@@ -10,6 +13,8 @@ class Engine;
 struct GameHooks {
   std::function<void()> registerTypes;
   std::function<void(Engine&)> beforeFirstScene;
+  // For --autoplay, once the first scene is loaded.
+  std::function<std::unique_ptr<Autoplayer>(Engine&, const AutoplayOptions&)> makeAutoplayer;
 };
 
 int runApp(int argc, char** argv, const GameHooks& hooks);

@@ -239,33 +239,27 @@ bool Driver::resolveTarget(const void* tp, Vec2& px, std::string& why) const {
     why = "bad target " + t.dump();
     return false;
   }
+  px = screenCentre(*target);
+  return true;
+}
+
+Vec2 screenCentre(const GameObject& target) {
   // The centre of what it shows on screen, else of its shape, else its position.
-  bool found = false;
   DrawList scratch;
   DrawContext ctx{scratch, Screen::width(), Screen::height(), worldToPixelMatrix(), {}};
-  ctx.objectToPixel = ctx.worldToPixel * target->localToWorld();
-  if (target->hasRect()) {
-    LocalRect r = target->localRect();
+  ctx.objectToPixel = ctx.worldToPixel * target.localToWorld();
+  if (target.hasRect()) {
+    LocalRect r = target.localRect();
     Corners q = ctx.corners(r.x, r.y, r.w, r.h);
-    px = {(q.tl.x + q.br.x) / 2, (q.tl.y + q.br.y) / 2};
-    found = true;
+    return {(q.tl.x + q.br.x) / 2, (q.tl.y + q.br.y) / 2};
   }
-  if (!found) {
-    for (auto& c : target->components())
-      if (auto* d = dynamic_cast<Drawable*>(c.get())) {
-        Corners q;
-        if (d->screenQuad(ctx, q)) {
-          px = {(q.tl.x + q.br.x) / 2, (q.tl.y + q.br.y) / 2};
-          found = true;
-          break;
-        }
-      }
-  }
-  if (!found) {
-    Vec3 p = ctx.worldToPixel.apply(target->position());
-    px = {p.x, p.y};
-  }
-  return true;
+  for (auto& c : target.components())
+    if (auto* d = dynamic_cast<Drawable*>(c.get())) {
+      Corners q;
+      if (d->screenQuad(ctx, q)) return {(q.tl.x + q.br.x) / 2, (q.tl.y + q.br.y) / 2};
+    }
+  Vec3 p = ctx.worldToPixel.apply(target.position());
+  return {p.x, p.y};
 }
 
 bool Driver::runStep(const void* sp, std::string& why) {

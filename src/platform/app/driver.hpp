@@ -28,6 +28,10 @@ struct Handover {
 };
 void setHandoverSource(std::function<Handover()> source);
 
+// Where the pointer goes for an object, in top-left pixels: the centre of its
+// on-screen rectangle, else of its picture, else its position.
+Vec2 screenCentre(const GameObject& target);
+
 class Driver {
  public:
   Driver(Engine& engine, float step, std::string outDir);

@@ -32,6 +32,9 @@ std::string usage() {
          "  --screen WxH            screen size in pixels (default 768x1024)\n"
          "  --dpi N                 screen density (default 160)\n"
          "  --assets DIRS           extra asset folders, colon separated, searched first\n"
+         "  --autoplay              the game plays itself (a demo; with --headless, a test)\n"
+         "  --sessions N            autoplay: whole sessions to play (default 1)\n"
+         "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
          "                          video=finish|skip|fail|none\n";
 }
@@ -51,8 +54,20 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (a == "--headless") o.headless = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--script") { if (!value(o.script)) return false; }
-    else if (a == "--out") { if (!value(o.out)) return false; }
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--screenshots") { if (!value(o.screenshots)) return false; }
+    else if (a == "--sessions") {
+      long long n;
+      if (!value(v) || !toLong(v, n) || n < 1 || n > 10000) {
+        error = "--sessions needs a whole number from 1";
+        return false;
+      }
+      o.sessions = static_cast<int>(n);
+    } else if (a == "--script") { if (!value(o.script)) return false; }
+    else if (a == "--out") {
+      if (!value(o.out)) return false;
+      o.outGiven = true;
+    }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
     else if (a == "--data") { if (!value(o.dataDir)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
@@ -106,6 +121,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.autoplay && !o.script.empty()) {
+    error = "--autoplay and --script do not go together";
+    return false;
   }
   if (!o.script.empty() && !o.headless) {
     error = "--script runs only with --headless";

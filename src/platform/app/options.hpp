@@ -13,6 +13,7 @@ struct Options {
   bool fullscreen = false;
   std::string script;  // driver script (headless)
   std::string out = ".";
+  bool outGiven = false;
   std::string scene;   // start here instead of the first scene
   std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
   std::optional<std::uint32_t> seed;
@@ -23,6 +24,9 @@ struct Options {
   std::string assets;    // extra asset roots, colon separated, searched first
   std::string ads;       // NET=MODE[,NET=MODE...]
   double seconds = -1;   // headless without a script: stop after this long
+  bool autoplay = false;  // the game plays itself
+  int sessions = 0;       // autoplay: whole sessions to play; 0: one headless, endless in a window
+  std::string screenshots;  // autoplay: one picture per step into this folder
   bool help = false;
 };
 

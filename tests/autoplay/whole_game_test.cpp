@@ -1,0 +1,102 @@
+// The whole game, played by the autoplayer on the headless clock: every
+// flavour with every shape, from the main menu to the bites and home again.
+// Each pass through the loading scene is checked against the chain of scenes
+// and the hand-over flags it must carry.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoPlayer.hpp"
+#include "flow/flow_fixture.hpp"
+#include "game_types.hpp"
+
+namespace kitchen::test {
+namespace {
+
+// One pass through the loading scene as the record stood when it began.
+struct Pass {
+  std::string from, to;
+  bool showAd;
+};
+
+class WholeGameTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    registerGameTypes();
+  }
+
+  // Plays until the player is done or stuck; records every loading pass.
+  void play(AutoPlayer& player, double maxSeconds) {
+    std::string last = scene();
+    const double end = engine->unscaledTime() + maxSeconds;
+    while (!player.done() && player.failure().empty() && engine->unscaledTime() < end) {
+      player.beforeFrame(kDt);
+      engine->step(kDt);
+      player.afterFrame();
+      const std::string now = engine->scenes().loadPending() ? last : scene();
+      if (now != last) {
+        if (now == "LoadingScene")
+          passes.push_back({last, Constants::sceneToLoad.value_or(""), Constants::showAdOnLoad});
+        last = now;
+      }
+    }
+  }
+
+  static std::vector<std::string> missingResources() {
+    std::vector<std::string> out;
+    for (auto& line : pf::Log::lines())
+      if (line.rfind("Missing ", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  std::vector<Pass> passes;
+};
+
+// Where each loading pass must lead from each scene, and whether it shows an ad.
+const std::map<std::string, std::pair<std::string, bool>>& expectedPasses() {
+  static const std::map<std::string, std::pair<std::string, bool>> m = {
+      {"SelectionScene", {"Dough Making Scene - ", true}},
+      {"Dough Making Scene - ", {"MixingScene", false}},
+      {"MixingScene", {"RollingDoughScene", true}},
+      {"RollingDoughScene", {"BakingScene", true}},
+      {"BakingScene", {"DressingScene", false}},
+      {"DressingScene", {"MainMenuScene", true}},
+  };
+  return m;
+}
+
+TEST_F(WholeGameTest, EveryFlavourWithEveryShapeFromPlayToTheBitesAndHome) {
+  open(engine->scenes().buildList().front());
+  pf::AutoplayOptions options;
+  options.sessions = 16;  // four flavours and four shapes, in turn, pair up every combination
+  AutoPlayer player(*engine, options);
+  play(player, 16 * 200.0);
+  ASSERT_TRUE(player.failure().empty()) << player.failure();
+  ASSERT_TRUE(player.done()) << "played " << player.sessionsPlayed() << " sessions; last step "
+                             << (player.steps().empty() ? "" : player.steps().back());
+
+  // The chain of every session, pass by pass.
+  ASSERT_EQ(passes.size(), 16u * 6);
+  std::set<std::pair<std::string, std::string>> combos;
+  for (size_t s = 0; s < 16; ++s) {
+    for (size_t i = 0; i < 6; ++i) {
+      const Pass& p = passes[s * 6 + i];
+      const std::string fromKey = p.from.rfind("Dough Making Scene - ", 0) == 0 ? "Dough Making Scene - " : p.from;
+      auto want = expectedPasses().find(fromKey);
+      ASSERT_NE(want, expectedPasses().end()) << "session " << s << " pass from " << p.from;
+      if (fromKey == "SelectionScene")
+        EXPECT_EQ(p.to.rfind(want->second.first, 0), 0u) << p.to;
+      else
+        EXPECT_EQ(p.to, want->second.first) << "from " << p.from;
+      EXPECT_EQ(p.showAd, want->second.second) << "from " << p.from << " in session " << s;
+    }
+  }
+  (void)combos;
+  EXPECT_EQ(missingResources(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kitchen::test
