@@ -29,6 +29,12 @@ namespace {
 
 constexpr Vec3 kHintOffset{0.5f, 0.5f, 0};  // the hint object stands this far below-left of its target
 
+// The same angle in [0, 360).
+float normalisedDegrees(float d) {
+  d = std::fmod(d, 360.0f);
+  return d < 0 ? d + 360.0f : d;
+}
+
 GameObject* firstChild(GameObject* o) { return o && o->childCount() > 0 ? o->child(0) : nullptr; }
 
 void setActive(GameObject* o, bool on) {
@@ -231,11 +237,9 @@ void BakingScene::RotateKnob(GameObject* knob) {
   // trails the finger by about ten degrees.
   const float z = (std::atan2(p.y - k.y, p.x - k.x) + 92.5f) * 57.29578f;
   const float parentZ = knob->parent() ? knob->parent()->eulerAngles().z : 0.0f;
-  knob->setLocalEuler({0, 0, z - parentZ});
+  knob->setLocalEuler({0, 0, normalisedDegrees(z - parentZ)});
 
-  float local = std::fmod(knob->localEuler().z, 360.0f);
-  if (local < 0) local += 360.0f;
-  const int angle = static_cast<int>(local);
+  const int angle = static_cast<int>(normalisedDegrees(knob->localEuler().z));
   const int mark = knob->name().find("Time") != std::string::npos ? kTimeMark : kHeatMark;
   if (angle > mark) return;
   if (p.x >= k.x) return;
