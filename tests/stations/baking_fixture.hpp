@@ -14,18 +14,12 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/screen.hpp"
 #include "stations/BakingScene.hpp"
-#include "stations/baking_types.hpp"
 
 namespace kitchen::test {
 
 class BakingTest : public FlowTest {
  public:
   static constexpr const char* kPanel = "Canvas/KnobSettings/Panel/";
-
-  void SetUp() override {
-    FlowTest::SetUp();
-    registerBakingTypes();
-  }
 
   // Stores what is given (empty: nothing), opens the scene and runs its start.
   void openBaking(const std::string& flavour = "", const std::string& shape = "") {
