@@ -12,6 +12,7 @@
 #include "shell/layout_types.hpp"
 #include "shell/shell_types.hpp"
 #include "stations/mixing_types.hpp"
+#include "stations/baking_types.hpp"
 
 namespace kitchen {
 
@@ -25,6 +26,7 @@ void registerGameTypes() {
   registerInteractionTypes();
   registerShellLayoutTypes();
   registerMixingTypes();
+  registerBakingTypes();
 }
 
 pf::GameHooks gameHooks() {
