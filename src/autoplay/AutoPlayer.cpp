@@ -379,10 +379,9 @@ bool AutoPlayer::turnKnob() {
   pf::Ref<GameObject> k(knob);
   circle.until = [k] {
     GameObject* o = k.get();
-    return !o || !o->activeInHierarchy() || usableControls("BakingScene", "RotateKnob").empty() ||
-           std::none_of(usableControls("BakingScene", "RotateKnob").begin(),
-                        usableControls("BakingScene", "RotateKnob").end(),
-                        [o](const pf::BoundCallSite& s) { return s.object == o; });
+    if (!o || !o->activeInHierarchy()) return true;
+    const auto now = usableControls("BakingScene", "RotateKnob");
+    return std::none_of(now.begin(), now.end(), [o](const pf::BoundCallSite& s) { return s.object == o; });
   };
   actions_.push_back(std::move(circle));
   actions_.push_back({Action::Up, {}});
