@@ -3,6 +3,7 @@
 #include "ads/ads_types.hpp"
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
+#include "decoration/decoration_types.hpp"
 #include "decoration/snapshot_types.hpp"
 #include "flow/flow_types.hpp"
 #include "interaction/interaction_types.hpp"
@@ -16,6 +17,7 @@ void registerGameTypes() {
   registerAndroidTypes();
   registerAdsTypes();
   registerSnapshotTypes();
+  registerDecorationTypes();
   registerShellTypes();
   registerFlowTypes();
   registerInteractionTypes();
