@@ -171,3 +171,20 @@ TEST_F(DressingSceneTest, OnEveryScreenShapeThePaletteToolsAndFinalMenuAreOnScre
 
 }  // namespace
 }  // namespace kitchen::test
+
+namespace kitchen::test {
+namespace {
+
+TEST_F(DressingSceneTest, HomeOnTheFinalMenuGoesBackToTheMainMenuThroughTheLoadingScene) {
+  openDressing();
+  dressing()->ShowFinalScene();
+  run(0.6);
+  drive(R"([{"tap": {"bound": "FinalMenu.HomeClicked"}}, {"tap": {"bound": "DialogsScript.HomeClicked"}}])");
+  ASSERT_TRUE(runUntilScene("MainMenuScene", 6));
+  const std::vector<std::string> loads = sceneLoads();
+  ASSERT_GE(loads.size(), 2u);
+  EXPECT_EQ(loads[loads.size() - 2], "LoadingScene (loading)");
+}
+
+}  // namespace
+}  // namespace kitchen::test
