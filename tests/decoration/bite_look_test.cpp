@@ -147,9 +147,12 @@ TEST(DecorationScript, TheGameBinaryDecoratesFinishesAndBites) {
   for (const char* t : {"3-Sprinkle", "5-Sprinkle", "6-Sprinkle", "2-Candy", "4-Candy", "3-Sticker"})
     EXPECT_NE(std::find(toppings.begin(), toppings.end(), t), toppings.end()) << t;
   for (const auto& o : decorated["objects"]) {
-    if (o["path"] == "Canvas/CookieObject/Cookie")
+    if (o["path"] == "Canvas/CookieObject/Cookie") {
       EXPECT_EQ(o["sprite"], "GameImages/DressingScene/Cookies/Mint/star");
-    if (o["path"] == "Backdrop/Background") EXPECT_EQ(o["sprite"], "GameImages/DressingScene/Backgrounds/Images/3");
+    }
+    if (o["path"] == "Backdrop/Background") {
+      EXPECT_EQ(o["sprite"], "GameImages/DressingScene/Backgrounds/Images/3");
+    }
   }
   const auto bitten = dump("bitten");
   const auto after = childrenOf(bitten, "Canvas/CookieObject");

@@ -49,7 +49,9 @@ TEST_F(PaletteTest, TheScenesCategoriesCoverBothModes) {
     for (int n = 1; n <= c->subItemsCount; ++n) {
       EXPECT_TRUE(pf::Resources::sprite(c->thumbPath(n))) << c->thumbPath(n);
       EXPECT_TRUE(pf::Resources::sprite(c->imagePath(n))) << c->imagePath(n);
-      if (!c->isReplaceable) EXPECT_TRUE(pf::Resources::sprite(c->bakedImagePath(n))) << c->bakedImagePath(n);
+      if (!c->isReplaceable) {
+        EXPECT_TRUE(pf::Resources::sprite(c->bakedImagePath(n))) << c->bakedImagePath(n);
+      }
     }
   }
 }
