@@ -12,6 +12,7 @@
 
 #include "flow/Constants.hpp"
 #include "flow/flow_types.hpp"
+#include "game_types.hpp"
 #include "platform/app/driver.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
@@ -40,7 +41,7 @@ class FlowTest : public pf::test::EngineTest {
     pf::AudioListener::setPause(false);
     pf::Screen::set(768, 1024, 160);
     pf::installPlatform(*engine);
-    registerFlowTypes();  // and the types the flow's scenes place
+    registerGameTypes();  // every scene of the build can be loaded
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {
