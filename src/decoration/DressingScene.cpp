@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "audio/Sfx.hpp"
+#include "decoration/DecorationSubItem.hpp"
 #include "flow/GameSettings.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
@@ -74,7 +75,12 @@ void DressingScene::ShowFinalScene() {
   if (GameObject* bar = items.get()) bar->setActive(false);
   for (auto& o : itemsToHideOnFinalScene)
     if (o) o->setActive(false);
-  if (GameObject* group = cookieObject.get()) group->setLocalPosition({group->localPosition().x, kFinishedCookieY, 0});
+  if (GameObject* group = cookieObject.get()) {
+    group->setLocalPosition({group->localPosition().x, kFinishedCookieY, 0});
+    // Decorating is over: a tap on a topping is a bite now, and must not
+    // bring the hidden tools back over the final screen.
+    stopToppings(*group);
+  }
   if (GameObject* menu = finalMenu.get()) menu->setActive(true);
   if (GameObject* cover = blackBg.get()) {
     tween::alpha(cover, 0, kFadeSeconds).onComplete([this] {
@@ -90,6 +96,11 @@ void DressingScene::ShowFinalScene() {
     canEat = true;
   }
   invoke("ShowRateDialog", kRateDialogDelay);
+}
+
+void DressingScene::stopToppings(GameObject& o) {
+  for (auto* t : o.getComponents<DecorationSubItem>()) t->setEnabled(false);
+  for (auto& child : o.children()) stopToppings(*child);
 }
 
 void DressingScene::ShowRateDialog() {

@@ -61,6 +61,7 @@ class DressingScene : public pf::Component {
   void AnimateItems();
   void ShowRateDialog();
   void Bite(pf::Vec2 topLeftPixel);
+  static void stopToppings(pf::GameObject& o);
 };
 
 }  // namespace kitchen

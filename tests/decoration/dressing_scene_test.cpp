@@ -88,6 +88,8 @@ TEST_F(DressingSceneTest, ThePaletteBarBouncesAfterASecondThenEveryFiveHiddenOrN
 
 TEST_F(DressingSceneTest, TheFinishCoversHidesMovesThenFadesToTheFinalScreenAndAsksForARating) {
   openDressing();
+  category("Candies")->ApplyItem(2);
+  run(kDt);
   GameObject* group = cookieGroup();
   const float x = group->localPosition().x;
   drive(R"([{"tap": {"bound": "DressingScene.ShowFinalScene"}}])");  // a frame and a bit later
@@ -105,6 +107,10 @@ TEST_F(DressingSceneTest, TheFinishCoversHidesMovesThenFadesToTheFinalScreenAndA
   EXPECT_FALSE(cover()->activeSelf());
   EXPECT_EQ(cover()->getComponent<pf::Image>()->color, (pf::Color{1, 1, 1, 1}));
   EXPECT_TRUE(object("Canvas/Celebration")->activeSelf());
+
+  // A tap on a topping is only a bite now: the tools stay away.
+  drive(R"([{"tap": {"name": "2-Candy"}}])");
+  EXPECT_FALSE(object("Canvas/Tools")->activeSelf());
 
   GameObject* rate = object("Canvas/Dialogs/RateDialog");
   engine->runUntil([&] { return rate->activeSelf(); }, 3.0, kDt);
