@@ -367,10 +367,15 @@ std::shared_ptr<GameObject> copyTree(const GameObject& from) {
   auto o = std::make_shared<GameObject>(from.name());
   o->setTag(from.tag());
   if (from.hasRect()) {
+    // The rectangle places it once it has its parent; only depth is kept apart.
     o->makeRect();
     o->rectTransform() = from.rectTransform();
+    Vec3 p = o->localPosition();
+    p.z = from.localPosition().z;
+    o->setLocalPosition(p);
+  } else {
+    o->setLocalPosition(from.localPosition());
   }
-  o->setLocalPosition(from.localPosition());
   o->setLocalEuler(from.localEuler());
   o->setLocalScale(from.localScale());
   o->setActive(from.activeSelf());

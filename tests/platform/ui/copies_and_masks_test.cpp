@@ -20,7 +20,8 @@ TEST_F(UiCopies, ACopyOfALiveObjectKeepsItsLooksFieldsAndChildrenButNotItsRunTim
       "rotation": 15, "scale": [2, 2, 1],
       "components": [{"type": "Image", "color": [1, 0.5, 0.25, 0.75], "raycastTarget": false},
                      {"type": "Button", "onClick": [{"target": "Probe", "component": "UiProbe", "method": "Ping"}]}],
-      "children": [{"name": "Shine", "rect": {"size": [10, 10]}, "components": [{"type": "Image"}]}]})");
+      "children": [{"name": "Shine", "rect": {"anchor": [0, 1], "pos": [15, -12], "z": 3, "size": [10, 10]},
+                    "components": [{"type": "Image"}]}]})");
   frames(1);
   GameObject* pattern = at("Canvas/Pattern");
   ASSERT_TRUE(pattern);
@@ -43,12 +44,20 @@ TEST_F(UiCopies, ACopyOfALiveObjectKeepsItsLooksFieldsAndChildrenButNotItsRunTim
   ASSERT_EQ(copy->childCount(), 1);
   EXPECT_EQ(copy->child(0)->name(), "Shine");
   EXPECT_NE(copy->child(0), pattern->child(0));
+  // Placed on its corner of the copy just as on the original's.
+  EXPECT_EQ(copy->child(0)->anchoredPosition(), (Vec2{15, -12}));
+  EXPECT_EQ(copy->child(0)->localPosition(), pattern->child(0)->localPosition());
   // The copy is a thing of its own: switched on, it wakes and its click still calls out.
   copy->setActive(true);
   image->color.a = 0.1f;
   EXPECT_EQ(pattern->getComponent<Image>()->color.a, 0.75f);
   probeLog().clear();
-  tap(10, 20);
+  // On the shine, which passes the click up to the copy's button.
+  const Vec2 shine = screenToPixel(worldToScreen(copy->child(0)->position()).xy());
+  input().queueDown(shine);
+  frames(1);
+  input().queueUp(shine);
+  frames(1);
   EXPECT_EQ(probeLog(), std::vector<std::string>{"Probe.Ping"});
 }
 
