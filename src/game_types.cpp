@@ -6,6 +6,7 @@
 #include "autoplay/AutoPlayer.hpp"
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
+#include "decoration/decoration_types.hpp"
 #include "decoration/snapshot_types.hpp"
 #include "flow/flow_types.hpp"
 #include "interaction/interaction_types.hpp"
@@ -21,6 +22,7 @@ void registerGameTypes() {
   registerAndroidTypes();
   registerAdsTypes();
   registerSnapshotTypes();
+  registerDecorationTypes();
   registerShellTypes();
   registerFlowTypes();
   registerInteractionTypes();

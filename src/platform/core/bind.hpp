@@ -211,16 +211,23 @@ class TypeBuilder {
 
   template <class M>
   TypeBuilder& field(const std::string& name, M T::*member) {
-    info_.fields.push_back({name, [member](Component& c, const void* j, LoadContext& ctx) {
+    info_.fields.push_back({name,
+                            [member](Component& c, const void* j, LoadContext& ctx) {
                               FieldTraits<M>::read(*static_cast<const json*>(j), ctx, static_cast<T&>(c).*member);
+                            },
+                            [member](Component& to, const Component& from) {
+                              if constexpr (std::is_copy_assignable_v<M>)
+                                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
                             }});
     return *this;
   }
   // A field read by a function of the type (for values that need work on load).
   TypeBuilder& custom(const std::string& name, std::function<void(T&, const json&, LoadContext&)> fn) {
-    info_.fields.push_back({name, [fn](Component& c, const void* j, LoadContext& ctx) {
+    info_.fields.push_back({name,
+                            [fn](Component& c, const void* j, LoadContext& ctx) {
                               fn(static_cast<T&>(c), *static_cast<const json*>(j), ctx);
-                            }});
+                            },
+                            nullptr});
     return *this;
   }
 

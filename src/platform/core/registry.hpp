@@ -35,6 +35,9 @@ struct MethodInfo {
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const void* json, LoadContext& ctx)> set;
+  // Copies the value from a component of the same type (copies of live
+  // objects); null for fields read by a custom function.
+  std::function<void(Component& to, const Component& from)> copy;
 };
 
 struct TypeInfo {

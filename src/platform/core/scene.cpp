@@ -361,6 +361,57 @@ GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent) {
 
 GameObject* instantiate(const std::string& path, GameObject* parent) { return instantiate(Resources::prefab(path), parent); }
 
+namespace {
+
+std::shared_ptr<GameObject> copyTree(const GameObject& from) {
+  auto o = std::make_shared<GameObject>(from.name());
+  o->setTag(from.tag());
+  if (from.hasRect()) {
+    // The rectangle places it once it has its parent; only depth is kept apart.
+    o->makeRect();
+    o->rectTransform() = from.rectTransform();
+    Vec3 p = o->localPosition();
+    p.z = from.localPosition().z;
+    o->setLocalPosition(p);
+  } else {
+    o->setLocalPosition(from.localPosition());
+  }
+  o->setLocalEuler(from.localEuler());
+  o->setLocalScale(from.localScale());
+  o->setActive(from.activeSelf());
+  for (auto& c : from.components()) {
+    const TypeInfo* info = c->typeInfo();
+    if (!info || c->destroyed()) continue;  // unregistered parts can't be made again
+    auto made = info->create();
+    made->setTypeInternal(info);
+    for (const FieldInfo& f : info->fields)
+      if (f.copy) f.copy(*made, *c);
+    made->setEnabled(c->enabled());
+    o->attach(std::move(made));
+  }
+  for (auto& ch : from.children())
+    if (!ch->destroyed()) o->addChildInternal(copyTree(*ch));
+  return o;
+}
+
+}  // namespace
+
+GameObject* instantiate(const GameObject& original, GameObject* parent) {
+  Engine& e = Engine::current();
+  std::shared_ptr<GameObject> root = copyTree(original);
+  GameObject* raw = root.get();
+  if (parent) {
+    parent->addChildInternal(root);
+  } else if (Scene* s = e.activeScene()) {
+    s->addRoot(root);
+  } else {
+    raw->setPersistentInternal(true);
+    const_cast<std::vector<std::shared_ptr<GameObject>>&>(e.persistentRoots()).push_back(root);
+  }
+  if (e.inWorld(raw)) e.wakeTree(raw);
+  return raw;
+}
+
 // ---- Scene manager ----
 
 bool SceneManager::readBuildList() {

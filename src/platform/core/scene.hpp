@@ -81,5 +81,11 @@ class SceneManager {
 // Object templates.
 GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent = nullptr);
 GameObject* instantiate(const std::string& prefabPath, GameObject* parent = nullptr);
+// A copy of a live object and its children: names, tags, active flags,
+// transforms, rectangles and every component with its scene-file fields
+// (run-time state starts fresh, and references keep pointing where the
+// original's do). Placed last under parent, or as a root of the active scene;
+// awake at once, like a template copy.
+GameObject* instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 }  // namespace pf

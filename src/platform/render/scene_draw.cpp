@@ -83,6 +83,15 @@ struct Walker {
 
   void children(GameObject& o, const Affine& toPixel) {
     int open = 0;
+    // Masks in a row with nothing drawn between them cut the same siblings,
+    // so they share one group (a cookie with many bites is one group).
+    std::vector<MaskShape> run;
+    auto flushRun = [&] {
+      if (run.empty()) return;
+      ctx.list.beginMaskGroup(std::move(run));
+      run.clear();
+      ++open;
+    };
     auto kids = o.children();  // handlers may not change them, but be safe
     for (auto& ch : kids) {
       Mask* m = ch->activeSelf() ? ch->getComponent<Mask>() : nullptr;
@@ -91,16 +100,21 @@ struct Walker {
         Corners q;
         auto* img = ch->getComponent<Image>();
         if (drawing && img && img->screenQuad(ctx, q)) {
-          if (m->showMaskGraphic) img->draw(ctx);
-          ctx.list.beginMaskGroup(MaskShape{img->sprite, nullptr, {}, q});
-          ++open;
+          if (m->showMaskGraphic) {
+            flushRun();
+            img->draw(ctx);
+          }
+          run.push_back(MaskShape{img->sprite, nullptr, {}, q});
         }
         continue;  // a mask's own subtree only shapes the cut
       }
+      if (drawing) flushRun();
       object(*ch, toPixel);
     }
-    if (drawing)
+    if (drawing) {
+      flushRun();
       while (open-- > 0) ctx.list.endMaskGroup();
+    }
   }
 };
 

@@ -56,6 +56,7 @@ bool Input::keyDown(const std::string& name) const {
 
 void Input::process() {
   keysThisFrame_.clear();
+  pressedThisFrame_ = false;
   while (!queue_.empty()) {
     Queued q = queue_.front();
     queue_.pop_front();
@@ -80,6 +81,8 @@ void Input::updateHover(GameObject* hit, const PointerEvent& e) {
 void Input::down(Vec2 px, int id) {
   if (down_) return;  // one pointer at a time
   last_ = px;
+  pressedThisFrame_ = true;
+  pressPixel_ = px;
   if (auto* ov = overlays()) {
     auto list = ov->all();
     for (auto it = list.rbegin(); it != list.rend(); ++it)

@@ -25,6 +25,10 @@ class Input {
   void process();  // the input phase
 
   bool pointerDown() const { return down_; }
+  // The pointer went down in this frame's input phase (anywhere: on a
+  // control, on nothing, or on an overlay), and where, in top-left pixels.
+  bool pointerPressedThisFrame() const { return pressedThisFrame_; }
+  Vec2 pressPixel() const { return pressPixel_; }
   Vec2 pointerPixel() const { return last_; }
   // Keys pressed this frame.
   bool keyDown(const std::string& name) const;
@@ -47,6 +51,8 @@ class Input {
   std::deque<Queued> queue_;
   std::vector<std::string> keysThisFrame_;
   bool down_ = false;
+  bool pressedThisFrame_ = false;
+  Vec2 pressPixel_;
   int activeId_ = -1;
   bool overlayHeld_ = false;  // the press went to an overlay
   Vec2 last_;

@@ -7,6 +7,7 @@
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/layout_group.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/screen_fit.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/text.hpp"
 
@@ -23,6 +24,7 @@ void registerUiTypes() {
   registerType<InputField>("InputField");
   registerType<EventTrigger>("EventTrigger");
   registerType<ScrollRect>("ScrollRect");
+  registerType<ScreenFit>("ScreenFit");
 }
 
 }  // namespace pf
