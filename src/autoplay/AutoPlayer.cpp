@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "decoration/DecorationItem.hpp"
+#include "decoration/DressingScene.hpp"
 #include "interaction/Help.hpp"
 #include "interaction/Item.hpp"
 #include "platform/ads/ad_screens.hpp"
@@ -417,7 +419,60 @@ bool AutoPlayer::dragAnyItem() {
 
 // Decorate a little, finish, eat three bites, keep a snapshot, go home.
 bool AutoPlayer::decorate() {
-  return false;
+  const int step = decorSteps_++;
+  const int turn = sessions_;
+  std::vector<DecorationItem*> categories = componentsInScene<DecorationItem>(engine_);
+  auto thumb = [&](int n) {
+    const std::string arg = std::to_string(n);
+    auto controls = usableControls("DecorationItem", "ApplyItem");
+    if (controls.empty()) return false;
+    const pf::BoundCallSite& site = controls[static_cast<size_t>(n - 1) % controls.size()];
+    begin("topping " + arg);
+    tap(pf::screenCentre(*site.object));
+    return true;
+  };
+  auto category = [&](size_t i) {
+    if (i >= categories.size()) return false;
+    begin("category " + categories[i]->gameObject()->name());
+    tap(pf::screenCentre(*categories[i]->gameObject()));
+    return true;
+  };
+  GameObject* cookie = nullptr;
+  if (auto scene = componentsInScene<DressingScene>(engine_); !scene.empty() && scene.front()->cookie)
+    cookie = scene.front()->cookie->gameObject();
+  auto bite = [&](Vec2 offset) {
+    if (!cookie) return false;
+    begin("bite");
+    tap(pf::screenCentre(*cookie) + offset * screenRadius(*cookie));
+    return true;
+  };
+  switch (step) {
+    case 0: return thumb(1 + turn % 3);
+    case 1: return thumb(4 + turn % 2);
+    case 2: return category(categories.size() > 2 ? 2 : 1);
+    case 3: return thumb(2);
+    case 4: return category(categories.size() > 3 ? 3 : 1);
+    case 5: return thumb(1 + turn % 2);
+    case 6: return category(0);
+    case 7: return thumb(2 + turn % 4);
+    case 8:
+      if (!tapBound("DressingScene", "ShowFinalScene", "finish")) return false;
+      // The final screen fades in before the cookie can be eaten.
+      actions_.push_back({Action::Wait, {}, 0.8});
+      return true;
+    case 9: return bite({-0.55f, 0.35f});
+    case 10: return bite({0.6f, -0.2f});
+    case 11: return bite({0.05f, -0.7f});
+    case 12: return tapBound("FinalMenu", "CameraClicked", "snapshot");
+    case 13:
+      // The preview stays up until its cross is tapped.
+      if (tapBound("ScreenShotScript", "CrossClicked", "close the snapshot")) return true;
+      --decorSteps_;
+      return false;
+    default:
+      wantHome_ = true;
+      return tapBound("FinalMenu", "HomeClicked", "home");
+  }
 }
 
 }  // namespace kitchen
