@@ -35,7 +35,7 @@ constexpr float kProgressTravel = 395;     // filler units over a whole roll
 constexpr float kNextCallDelay = 0.5f;     // after the roll, after the fourth cookie
 constexpr float kReleaseHelpDelay = 1.0f;  // the hint comes back after a drop
 constexpr float kHelpDelay = 0.5f;
-constexpr float kShapesInSoundDelay = 0.15f;
+constexpr float kPanelSoundDelay = 0.15f;
 constexpr float kPanelSlideSeconds = 0.45f;
 constexpr float kPanelOutX = 657;
 constexpr float kPinOutSoundDelay = 0.25f;
@@ -200,7 +200,7 @@ void RollingDoughScene::FlattenDough() {
 // ---- Choosing a shape ----
 
 void RollingDoughScene::ShowBiscuitShapes() {
-  if (sfx) sfx->PlaySoundEffect(itemInSound, kShapesInSoundDelay);
+  if (sfx) sfx->PlaySoundEffect(itemInSound, kPanelSoundDelay);
   GameObject* panel = shapes.get();
   if (!panel) return;
   pf::Ref<RollingDoughScene> self(this);
@@ -224,7 +224,7 @@ void RollingDoughScene::ShapeClicked(GameObject* shape) {
   selectedShapeName = shape->name();
   pf::Settings::setString(GameSettings::kShape, selectedShapeName);
   if (pf::Image* img = imageOf(cutter.get())) img->setSprite(pf::Resources::sprite(cutterPicture(selectedShapeName)), true);
-  if (sfx) sfx->PlaySoundEffect(itemOutSound, kShapesInSoundDelay);
+  if (sfx) sfx->PlaySoundEffect(itemOutSound, kPanelSoundDelay);
   GameObject* panel = shapes.get();
   if (!panel) return;
   pf::Ref<RollingDoughScene> self(this);

@@ -29,6 +29,13 @@ TEST_F(RollingTest, AFullRollIs303StepsAndTheFillerMovesOnlyOnTheGrowthSteps) {
   EXPECT_EQ(spriteOf(dough()), "GameImages/RollingDoughScene/Dough/Mint/1");
   EXPECT_FLOAT_EQ(station->progressOffset, 395.0f / (((1.3f - 1) / 0.003f) * 3));
   EXPECT_FLOAT_EQ(filler()->anchoredPosition().x, -395);
+  // The first hint runs from where the hand stands to just below the dough's middle.
+  auto* help = component<Help>("Canvas/Hint");
+  EXPECT_NEAR(help->startPos().x, 0, 1e-5);  // the hand starts on the pin
+  EXPECT_NEAR(help->startPos().y, pin()->position().y, 1e-5);
+  EXPECT_NEAR(help->endPos().x, dough()->position().x - 0.5f, 1e-5);
+  EXPECT_NEAR(help->endPos().y, dough()->position().y - 0.5f, 1e-5);
+  EXPECT_TRUE(help->showing());
 
   Vec2 finger = pinOntoDough();
   ASSERT_TRUE(station->isCollidingWithDough);
