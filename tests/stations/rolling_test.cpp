@@ -10,6 +10,7 @@
 #include "flow/Constants.hpp"
 #include "interaction/Help.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/tween/tween_component.hpp"
 #include "stations/rolling_fixture.hpp"
@@ -294,6 +295,27 @@ TEST_F(RollingTest, OnlyPlaceholdersCountAsCookies) {
   station->ItemOnTriggerEnter(station->biscuits.get());
   EXPECT_EQ(station->biscuitCutCount, 0);
   EXPECT_TRUE(cutter()->getComponent<Item>()->canDrag);
+}
+
+TEST_F(RollingTest, EveryFlavourHasItsDoughAndEveryShapeButtonItsCutterAndCookies) {
+  openStation();
+  GameObject* panel = at("Stage/Shapes");
+  ASSERT_GE(panel->childCount(), 4);
+  EXPECT_EQ(panel->child(0)->name(), "Circle");
+  EXPECT_EQ(at("Stage/BiscuitCuttingHelp")->childCount(), panel->childCount());
+  auto exists = [](const std::string& path) { return pf::Resources::locate(path, {".svg", ".png"}).has_value(); };
+  for (const char* flavour : {"Plain", "Chocolate", "Strawberry", "Mint"}) {
+    for (int n = 1; n <= 4; ++n) EXPECT_TRUE(exists(RollingDoughScene::doughPicture(flavour, n))) << flavour << n;
+    for (int i = 0; i < panel->childCount(); ++i) {
+      const std::string shape = panel->child(i)->name();
+      EXPECT_TRUE(exists(RollingDoughScene::cutterPicture(shape))) << shape;
+      EXPECT_TRUE(exists(RollingDoughScene::biscuitPicture(flavour, shape))) << flavour << shape;
+      GameObject* group = at("Stage/BiscuitCuttingHelp")->child(i);
+      EXPECT_EQ(group->childCount(), 4) << shape;
+      for (int k = 0; k < group->childCount(); ++k)
+        EXPECT_NE(group->child(k)->getComponent<pf::CircleCollider2D>(), nullptr) << shape << k;
+    }
+  }
 }
 
 }  // namespace
