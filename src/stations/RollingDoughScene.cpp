@@ -126,12 +126,7 @@ void RollingDoughScene::SetSelectedItem(Item* item) {
 void RollingDoughScene::ItemReleased(Item*) {
   if (Help* h = help.get()) h->ShowHelp(kReleaseHelpDelay);
   if (sfx) sfx->PlaySoundEffect(itemDropSound);
-  if (named(selectedItem.get(), kRollingPin)) {
-    stopRollingSound();
-    // A pin let go over the dough goes home without a contact end; its next
-    // drag must not roll until it touches the dough again.
-    isCollidingWithDough = false;
-  }
+  if (named(selectedItem.get(), kRollingPin)) stopRollingSound();
 }
 
 void RollingDoughScene::ItemOnTriggerEnter(GameObject* interactWith) {

@@ -101,7 +101,7 @@ TEST_F(RollingTest, ThePinRollsOnlyOverTheDoughOneStepPerMovement) {
   for (int i = 0; i < 9; ++i) wiggle(finger);
   EXPECT_NEAR(dough()->localScale().x, 1.03f, 1e-5);
 
-  // Let go over the dough: the pin goes home, and dragging it there later rolls nothing.
+  // Let go over the dough: the pin goes home (the contact ends), and dragging it there later rolls nothing.
   up(finger);
   const float rolled = dough()->localScale().x;
   Vec2 again = carry(pin(), pixelOf(pin()) + Vec2{0, 30});
