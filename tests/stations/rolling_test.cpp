@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,7 @@ struct ShapeCase {
   int group;    // the placeholder group that comes out
   const char* cutterPicture;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.tapped << " at " << c.movedTo; }
 
 class RollingShapeTest : public RollingTest, public ::testing::WithParamInterface<ShapeCase> {};
 
@@ -204,7 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShapeCase{"Circle", -1, 0, "GameImages/RollingDoughScene/Shapes/circle"},
                       ShapeCase{"Gingerman", -1, 4, "GameImages/RollingDoughScene/Shapes/gingerman"},
                       // Moved to the front, the heart takes the first group.
-                      ShapeCase{"Heart", 0, 0, "GameImages/RollingDoughScene/Shapes/heart"}));
+                      ShapeCase{"Heart", 0, 0, "GameImages/RollingDoughScene/Shapes/heart"}),
+    [](const ::testing::TestParamInfo<ShapeCase>& i) {
+      return std::string(i.param.tapped) + (i.param.movedTo >= 0 ? "MovedFirst" : "");
+    });
 
 TEST_F(RollingTest, OnlyTheFirstShapeTapCounts) {
   openStation();
@@ -224,6 +229,7 @@ struct FlavourCase {
   const char* stored;  // "" = nothing stored
   const char* folder;
 };
+void PrintTo(const FlavourCase& c, std::ostream* os) { *os << (*c.stored ? c.stored : "nothing stored"); }
 
 class RollingFlavourTest : public RollingTest, public ::testing::WithParamInterface<FlavourCase> {};
 
@@ -282,7 +288,10 @@ TEST_P(RollingFlavourTest, FourCutsAndNoFewerOfferNextTowardsTheOven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, RollingFlavourTest,
-                         ::testing::Values(FlavourCase{"", "Plain"}, FlavourCase{"Strawberry", "Strawberry"}));
+                         ::testing::Values(FlavourCase{"", "Plain"}, FlavourCase{"Strawberry", "Strawberry"}),
+                         [](const ::testing::TestParamInfo<FlavourCase>& i) {
+                           return std::string(*i.param.stored ? i.param.stored : "NothingStored");
+                         });
 
 TEST_F(RollingTest, OnlyPlaceholdersCountAsCookies) {
   openStation();
