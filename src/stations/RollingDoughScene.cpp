@@ -109,7 +109,8 @@ std::string RollingDoughScene::biscuitPicture(const std::string& flavour, const 
 void RollingDoughScene::start() {
   sfx = pf::findComponent<Sfx>("Sfx");
   selectedRecipe = GameSettings::flavor();
-  if (pf::Image* img = imageOf(dough.get())) img->setSprite(pf::Resources::sprite(doughPicture(selectedRecipe, 1)), true);
+  if (pf::Image* img = imageOf(dough.get()))
+    img->setSprite(pf::Resources::sprite(doughPicture(selectedRecipe, 1)), true);
   // 395 / (100 growth steps per picture × 3 picture changes).
   progressOffset = kProgressTravel / (((scaleToValue - 1) / scaleFactor) * static_cast<float>(totalFrameCount - 1));
   if (Help* h = help.get()) ShowHelp(h->gameObject()->position(), dough.get(), {}, kHandOffset);
@@ -178,7 +179,8 @@ void RollingDoughScene::FlattenDough() {
     }
   } else if (frameCount < totalFrameCount) {
     ++frameCount;
-    if (pf::Image* img = imageOf(d)) img->setSprite(pf::Resources::sprite(doughPicture(selectedRecipe, frameCount)), true);
+    if (pf::Image* img = imageOf(d))
+      img->setSprite(pf::Resources::sprite(doughPicture(selectedRecipe, frameCount)), true);
     d->setLocalScale({1, 1, 1});
     if (frameCount == totalFrameCount) {
       if (Item* item = selectedItem.get()) {
@@ -203,9 +205,9 @@ void RollingDoughScene::ShowBiscuitShapes() {
     // The hand blinks on the first shape until one is tapped.
     RollingDoughScene* me = self.get();
     Help* h = me ? me->help.get() : nullptr;
-    GameObject* panel = me ? me->shapes.get() : nullptr;
-    if (!h || !panel || panel->childCount() == 0 || !me->selectedShapeName.empty()) return;
-    h->gameObject()->setPosition(panel->child(0)->position());
+    GameObject* buttons = me ? me->shapes.get() : nullptr;
+    if (!h || !buttons || buttons->childCount() == 0 || !me->selectedShapeName.empty()) return;
+    h->gameObject()->setPosition(buttons->child(0)->position());
     h->ShowBlinkHelp(kHelpDelay);
   });
 }
@@ -218,7 +220,8 @@ void RollingDoughScene::ShapeClicked(GameObject* shape) {
   selectedShape = shape->siblingIndex();
   selectedShapeName = shape->name();
   pf::Settings::setString(GameSettings::kShape, selectedShapeName);
-  if (pf::Image* img = imageOf(cutter.get())) img->setSprite(pf::Resources::sprite(cutterPicture(selectedShapeName)), true);
+  if (pf::Image* img = imageOf(cutter.get()))
+    img->setSprite(pf::Resources::sprite(cutterPicture(selectedShapeName)), true);
   if (sfx) sfx->PlaySoundEffect(itemOutSound, kPanelSoundDelay);
   GameObject* panel = shapes.get();
   if (!panel) return;
