@@ -211,6 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(i.param.tapped) + (i.param.movedTo >= 0 ? "MovedFirst" : "");
     });
 
+TEST_F(RollingTest, AShapeTapThatWobblesStillCounts) {
+  openStation();
+  rollFlat();
+  run(1.0);
+  const Vec2 star = pixelOf(at("Stage/Shapes/Star"));
+  down(star);
+  move(star + Vec2{9, -6});  // a small finger slides a little
+  up(star + Vec2{9, -6});
+  EXPECT_EQ(pf::Settings::getString("Shape", ""), "Star");
+}
+
 TEST_F(RollingTest, OnlyTheFirstShapeTapCounts) {
   openStation();
   rollFlat();
