@@ -225,6 +225,7 @@ void RollingDoughScene::ShapeClicked(GameObject* shape) {
   if (sfx) sfx->PlaySoundEffect(itemOutSound, kPanelSoundDelay);
   GameObject* panel = shapes.get();
   if (!panel) return;
+  tween::cancel(panel);  // a tap while it still slides in: leave from where it is
   pf::Ref<RollingDoughScene> self(this);
   tween::moveLocalX(panel, kPanelOutX, kPanelSlideSeconds).ease(pf::Ease::InBack).onComplete([self] {
     if (RollingDoughScene* me = self.get()) me->ShowBiscuitCutting();
@@ -261,7 +262,12 @@ void RollingDoughScene::ShowBiscuitCutting() {
       .append([self] {
         RollingDoughScene* me = self.get();
         if (!me) return;
-        if (Item* item = me->cutterItem()) item->ResetStartPosition();
+        if (Item* item = me->cutterItem()) {
+          // Locked in the scene until here: taking it mid-slide would cancel
+          // this sequence and leave no placeholders to cut.
+          item->EnableDrag(true);
+          item->ResetStartPosition();
+        }
         GameObject* guide = me->biscuitCuttingHelp.get();
         if (guide && me->selectedShape >= 0 && me->selectedShape < guide->childCount()) {
           me->biscuits = guide->child(me->selectedShape);

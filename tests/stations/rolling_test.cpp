@@ -222,6 +222,22 @@ TEST_F(RollingTest, AShapeTapThatWobblesStillCounts) {
   EXPECT_EQ(pf::Settings::getString("Shape", ""), "Star");
 }
 
+TEST_F(RollingTest, TheCutterCannotBeTakenWhileItSlidesIn) {
+  openStation();
+  rollFlat();
+  run(1.0);
+  tapBound("RollingDoughScene.ShapeClicked", "\"Tree\"");
+  EXPECT_FALSE(cutter()->getComponent<Item>()->canDrag);
+  run(0.45 + 0.6 + 0.5 + 0.3);  // half way up
+  const Vec2 grab = carry(cutter(), pixelOf(dough()), 4);
+  EXPECT_FALSE(cutter()->getComponent<Item>()->isHoldingItem);
+  run(0.4);
+  up(grab);
+  EXPECT_NEAR(cutter()->localPosition().y, -390, 1e-3);
+  EXPECT_TRUE(cutter()->getComponent<Item>()->canDrag);
+  EXPECT_EQ(station->biscuits.get(), at("Stage/BiscuitCuttingHelp")->child(3));
+}
+
 TEST_F(RollingTest, OnlyTheFirstShapeTapCounts) {
   openStation();
   rollFlat();
