@@ -41,10 +41,11 @@ TEST_F(RollingTest, AFullRollIs303StepsAndTheFillerMovesOnlyOnTheGrowthSteps) {
 
   Vec2 finger = pinOntoDough();
   ASSERT_TRUE(station->isCollidingWithDough);
-  int steps = 1, growth = 0, pictures = 0, fillerMoves = 0, fillerMovesOffGrowth = 0;
-  float lastScale = 1.0f + 0.003f, lastFiller = filler()->anchoredPosition().x;
-  ++growth;  // the contact's own step
-  ++fillerMoves;
+  // The contact's own step grows the dough and moves the filler.
+  EXPECT_FLOAT_EQ(dough()->localScale().x, 1.003f);
+  EXPECT_FLOAT_EQ(filler()->anchoredPosition().x, -395 + station->progressOffset);
+  int steps = 1, growth = 1, pictures = 0, fillerMoves = 1, fillerMovesOffGrowth = 0;
+  float lastScale = dough()->localScale().x, lastFiller = filler()->anchoredPosition().x;
   std::vector<std::string> shown;
   while (station->frameCount < 4 && steps < 400) {
     wiggle(finger);
