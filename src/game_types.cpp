@@ -14,6 +14,7 @@
 #include "shell/shell_types.hpp"
 #include "stations/mixing_types.hpp"
 #include "stations/baking_types.hpp"
+#include "stations/rolling_types.hpp"
 
 namespace kitchen {
 
@@ -29,6 +30,7 @@ void registerGameTypes() {
   registerShellLayoutTypes();
   registerMixingTypes();
   registerBakingTypes();
+  registerRollingTypes();
 }
 
 pf::GameHooks gameHooks() {

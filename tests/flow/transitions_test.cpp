@@ -10,6 +10,7 @@
 
 #include "flow/GameSettings.hpp"
 #include "flow/flow_fixture.hpp"
+#include "game_types.hpp"
 
 namespace kitchen::test {
 namespace {
@@ -96,6 +97,7 @@ TEST_F(FlowTest, TheLoadingSceneLoadsItsTargetDirectlyAndLeavesTheTargetWritten)
 }
 
 TEST_F(FlowTest, EveryBuildSceneLoadsAndTheSplashComesFirst) {
+  registerGameTypes();  // the stations' scenes place their own types
   const auto& build = engine->scenes().buildList();
   ASSERT_FALSE(build.empty());
   EXPECT_EQ(build.front(), "SplashScene");

@@ -1,0 +1,7 @@
+#pragma once
+// Registers the rolling and cutting station's components by name.
+namespace kitchen {
+
+void registerRollingTypes();
+
+}  // namespace kitchen
