@@ -1,0 +1,124 @@
+// Every scene of the build, at every screen shape we ship for: each button a
+// child can press lies on the screen and clear of the banner, as the scene
+// opens, with the settings menu out and with each dialog up.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "flow/flow_fixture.hpp"
+#include "game_types.hpp"
+#include "platform/ads/ad_screens.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/overlay.hpp"
+#include "shell/DialogsScript.hpp"
+#include "shell/SettingsButton.hpp"
+
+namespace kitchen::test {
+namespace {
+
+struct Shape {
+  int w, h;
+};
+
+class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    registerGameTypes();  // stations and the decoration scene join as they land
+    pf::Screen::set(GetParam().w, GetParam().h, 160);
+  }
+  void TearDown() override {
+    FlowTest::TearDown();
+    pf::Screen::set(768, 1024, 160);
+  }
+
+  // The banner the main menu asked for, as it lies on the screen.
+  bool bannerRect(pf::ads::PxRect& out) const {
+    for (pf::Overlay* o : engine->service<pf::Overlays>().all())
+      if (auto* b = dynamic_cast<pf::ads::BannerStrip*>(o); b && b->shown()) {
+        out = b->rect(pf::Screen::width(), pf::Screen::height());
+        return true;
+      }
+    return false;
+  }
+
+  // Every active, pressable button: inside the screen, not under the banner.
+  void expectButtonsClear(const std::string& where) {
+    const float w = static_cast<float>(pf::Screen::width()), h = static_cast<float>(pf::Screen::height());
+    engine->visit([&](pf::GameObject& o) {
+      auto* b = o.getComponent<pf::Button>();
+      if (!b || !b->enabled() || !b->isInteractable()) return;
+      pf::Corners q;
+      if (!pf::ads::NativeAreas::areaOnScreen(&o, q)) return;
+      ++buttonsSeen;
+      float x0, y0, x1, y1;
+      q.bounds(x0, y0, x1, y1);
+      std::ostringstream at;
+      at << where << ": " << o.path() << " at [" << x0 << ", " << y0 << ", " << x1 << ", " << y1 << "]";
+      EXPECT_TRUE(x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f) << at.str() << " is cut by the screen's edge";
+      const bool underBanner = x0 < banner.x + banner.w && x1 > banner.x && y0 < banner.y + banner.h && y1 > banner.y;
+      EXPECT_FALSE(underBanner) << at.str() << " is under the banner";
+    });
+  }
+
+  pf::ads::PxRect banner;
+  int buttonsSeen = 0;
+};
+
+TEST_P(ScreenShapesTest, EveryButtonOfEverySceneIsOnScreenAndClearOfTheBanner) {
+  open("MainMenuScene");
+  ASSERT_TRUE(engine->runUntil([&] { return bannerRect(banner); }, 5, kDt)) << "the main menu's banner is not up";
+
+  for (const std::string& name : engine->scenes().buildList()) {
+    SCOPED_TRACE(name);
+    open(name);
+    run(0.7);  // started, and the cover and the first animations are over
+    ASSERT_EQ(scene(), name);
+    expectButtonsClear(name);
+
+    pf::GameObject* barObject = nullptr;
+    engine->visit([&](pf::GameObject& o) {
+      if (!barObject && o.activeInHierarchy() && o.getComponent<SettingsButton>()) barObject = &o;
+    });
+    if (barObject) {
+      // Back too, as the scenes that offer it show it: it slides with the menu.
+      auto* bar = barObject->getComponent<SettingsButton>();
+      const bool backShown = bar->backButton && bar->backButton->activeSelf();
+      bar->ShowBackButton(name);
+      bar->SettingsClicked();
+      run(0.5);
+      expectButtonsClear(name + ", settings menu open");
+      bar->SettingsClicked();
+      run(0.5);
+      if (!backShown) bar->HideBackButton();
+    }
+
+    DialogsScript* dialogs = nullptr;
+    engine->visit([&](pf::GameObject& o) {
+      if (!dialogs) dialogs = o.getComponent<DialogsScript>();
+    });
+    if (dialogs) {
+      using Show = void (DialogsScript::*)();
+      const std::pair<const char*, Show> shows[] = {{"main-menu dialog", &DialogsScript::ShowMainMenuDialog},
+                                                    {"restart dialog", &DialogsScript::ShowRestartDialog},
+                                                    {"exit dialog", &DialogsScript::ShowExitDialog},
+                                                    {"rate dialog", &DialogsScript::ShowRateDialog}};
+      for (const auto& [label, show] : shows) {
+        (dialogs->*show)();
+        run(0.6);
+        expectButtonsClear(name + ", " + label);
+        dialogs->NoClicked();
+        run(0.1);
+      }
+    }
+  }
+  EXPECT_GT(buttonsSeen, 40);  // the check saw the menus, bars and dialogs
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
+                         ::testing::Values(Shape{768, 1024}, Shape{720, 1280}, Shape{1080, 2340}, Shape{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+}  // namespace
+}  // namespace kitchen::test
