@@ -1,0 +1,96 @@
+// The back key: an open dialog first, then the settings menu, then a shown
+// Back, else the home dialog in a station and the exit dialog on the main menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/flow_fixture.hpp"
+#include "platform/core/engine.hpp"
+#include "shell/DialogsScript.hpp"
+#include "shell/SettingsButton.hpp"
+
+namespace kitchen::test {
+namespace {
+
+class BackKeyTest : public FlowTest {
+ protected:
+  void escape() { drive(R"([{"key": "Escape"}])"); }
+  // A station as the stations lay themselves out: the bar and the dialogs.
+  void openStation() {
+    loadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"template": "Prefabs/Sfx"},
+      {"name": "Canvas", "rect": {"size": [768, 1024]}, "scale": 0.01,
+       "children": [{"template": "Prefabs/NavBar"}, {"template": "Prefabs/Dialogs"}]}]})",
+              "Station");
+    run(0.6);
+  }
+  static bool up(const std::string& path) {
+    pf::GameObject* o = object(path);
+    return o && o->activeInHierarchy();
+  }
+  SettingsButton* bar() { return component<SettingsButton>("Canvas/NavBar"); }
+};
+
+TEST_F(BackKeyTest, InAStation) {
+  enum class Open { Nothing, Dialog, Menu, Back, BarHidden };
+  for (Open o : {Open::Nothing, Open::Dialog, Open::Menu, Open::Back, Open::BarHidden}) {
+    SCOPED_TRACE(static_cast<int>(o));
+    openStation();
+    auto* dialogs = component<DialogsScript>("Canvas/Dialogs");
+    switch (o) {
+      case Open::Nothing: break;
+      case Open::Dialog:
+        dialogs->ShowRestartDialog();
+        dialogs->Pause();
+        break;
+      case Open::Menu:  // Back shown too: the menu comes first
+        bar()->ShowBackButton("SelectionScene");
+        bar()->SettingsClicked();
+        run(0.5);
+        break;
+      case Open::Back: bar()->ShowBackButton("SelectionScene"); break;
+      case Open::BarHidden: object("Canvas/NavBar")->setActive(false); break;  // a snapshot on screen
+    }
+    escape();
+    run(0.5);
+    switch (o) {
+      case Open::Nothing: EXPECT_TRUE(up("Canvas/Dialogs/MainMenuDialog")); break;
+      case Open::Dialog:
+        EXPECT_FALSE(up("Canvas/Dialogs/RestartDialog"));
+        EXPECT_FALSE(up("Canvas/Dialogs/MainMenuDialog"));
+        EXPECT_FLOAT_EQ(engine->timeScale(), 1.0f);
+        break;
+      case Open::Menu:
+        EXPECT_FALSE(bar()->isMenuOpen);
+        EXPECT_FALSE(up("Canvas/NavBar/Home"));
+        EXPECT_EQ(scene(), "Station");
+        break;
+      case Open::Back: EXPECT_EQ(scene(), "SelectionScene"); break;
+      case Open::BarHidden:
+        EXPECT_FALSE(up("Canvas/Dialogs/MainMenuDialog"));
+        EXPECT_EQ(scene(), "Station");
+        break;
+    }
+  }
+}
+
+TEST_F(BackKeyTest, OnTheMainMenuAndTheFlavourScreen) {
+  open("MainMenuScene");
+  run(0.5);
+  escape();
+  EXPECT_TRUE(up("Canvas/Dialogs/ExitDialog"));
+  escape();
+  EXPECT_FALSE(up("Canvas/Dialogs/ExitDialog"));
+  EXPECT_TRUE(events("quit").empty());
+
+  // The flavour screen has no dialogs: the key is its Back button.
+  open("SelectionScene");
+  run(0.5);
+  escape();
+  run(0.1);
+  EXPECT_EQ(scene(), "MainMenuScene");
+}
+
+}  // namespace
+}  // namespace kitchen::test
