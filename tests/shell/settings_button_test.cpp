@@ -270,7 +270,7 @@ TEST_F(NavBarTest, MenuButtonsOpenTheirDialogsAndLinks) {
   bar()->RateClicked();
   bar()->FBLikeClicked();
   EXPECT_EQ(events("url", "address"),
-            (std::vector<std::string>{"market://details?id=org.example.cookiekitchen", "social://page/1234567890"}));
+            (std::vector<std::string>{"market://details?id=org.example.cookiekitchen", "fb://page/1234567890"}));
   EXPECT_FALSE(object("Canvas/Dialogs/RateDialog")->activeSelf()) << "rating from the bar skips the dialog";
   EXPECT_EQ(soundsOf(kButtonClip), 4);
 }
