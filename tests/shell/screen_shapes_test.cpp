@@ -1,14 +1,20 @@
 // Every scene of the build, at every screen shape we ship for: each button a
 // child can press lies on the screen and clear of the banner, as the scene
-// opens, with the settings menu out and with each dialog up.
+// opens, with the settings menu out, with each dialog up and with the
+// snapshot preview up (whose frame also stays clear of the saved toast).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <variant>
 #include <string>
 
 #include "flow/flow_fixture.hpp"
 #include "game_types.hpp"
+#include "decoration/ScreenShotScript.hpp"
 #include "platform/ads/ad_screens.hpp"
+#include "platform/bridge/toast.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/overlay.hpp"
 #include "shell/DialogsScript.hpp"
@@ -111,6 +117,41 @@ TEST_P(ScreenShapesTest, EveryButtonOfEverySceneIsOnScreenAndClearOfTheBanner) {
         dialogs->NoClicked();
         run(0.1);
       }
+    }
+
+    // The snapshot preview, with the toast that confirms the save over it.
+    ScreenShotScript* shot = nullptr;
+    engine->visit([&](pf::GameObject& o) {
+      if (!shot) shot = o.getComponent<ScreenShotScript>();
+    });
+    if (shot && shot->stuff) {
+      shot->stuff->setActive(true);
+      auto& toasts = engine->service<pf::Toasts>();
+      toasts.show("Snapshot saved to gallery!");
+      run(0.3);
+      expectButtonsClear(name + ", snapshot preview");
+      pf::DrawList list;
+      toasts.draw(list, pf::Screen::width(), pf::Screen::height());
+      float t0 = 1e9f, t1 = -1e9f;
+      for (const auto& op : list.ops())
+        if (auto* solid = std::get_if<pf::SolidOp>(&op)) {
+          float x0, y0, x1, y1;
+          solid->corners.bounds(x0, y0, x1, y1);
+          t0 = std::min(t0, y0);
+          t1 = std::max(t1, y1);
+        }
+      ASSERT_LT(t0, t1) << "no toast drawn";
+      for (const auto& child : shot->stuff->children()) {
+        pf::GameObject* part = child.get();
+        pf::Corners q;
+        if (!pf::ads::NativeAreas::areaOnScreen(part, q)) continue;
+        float x0, y0, x1, y1;
+        q.bounds(x0, y0, x1, y1);
+        EXPECT_TRUE(y1 <= t0 || y0 >= t1) << name << ": the toast [" << t0 << ", " << t1 << "] lies over " << part->path()
+                                          << " [" << y0 << ", " << y1 << "]";
+      }
+      toasts.clear();
+      shot->stuff->setActive(false);
     }
   }
   EXPECT_GT(buttonsSeen, 40);  // the check saw the menus, bars and dialogs
