@@ -46,6 +46,7 @@ TEST_F(AdClose, CloseAndSkipSitOnScreenBelowTheBannerAtEveryShape) {
       EXPECT_LE(r.x + r.w, c.w);
       EXPECT_LE(r.y + r.h, c.h);
       EXPECT_FLOAT_EQ(r.y, early.y);  // it does not jump when the banner arrives
+      EXPECT_GE(r.h / c.dpi * 25.4f, 9.0f);  // a fingertip
     }
   }
   pf::Screen::set(768, 1024, 160);

@@ -23,16 +23,23 @@
 namespace kitchen::test {
 namespace {
 
+// Sizes with the density of a device of that shape: phones are where a
+// finger is big against the screen.
 struct Shape {
   int w, h;
+  float dpi;
+  bool phone;
 };
+
+// A child's fingertip: about 9 mm.
+constexpr float kMinTouchMm = 8.5f;
 
 class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<Shape> {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
     registerGameTypes();  // stations and the decoration scene join as they land
-    pf::Screen::set(GetParam().w, GetParam().h, 160);
+    pf::Screen::set(GetParam().w, GetParam().h, GetParam().dpi);
   }
   void TearDown() override {
     FlowTest::TearDown();
@@ -65,6 +72,10 @@ class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<S
       EXPECT_TRUE(x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f) << at.str() << " is cut by the screen's edge";
       const bool underBanner = x0 < banner.x + banner.w && x1 > banner.x && y0 < banner.y + banner.h && y1 > banner.y;
       EXPECT_FALSE(underBanner) << at.str() << " is under the banner";
+      if (GetParam().phone) {
+        const float mm = std::min(x1 - x0, y1 - y0) / GetParam().dpi * 25.4f;
+        EXPECT_GE(mm, kMinTouchMm) << at.str() << " is too small for a finger";
+      }
     });
   }
 
@@ -72,7 +83,7 @@ class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<S
   int buttonsSeen = 0;
 };
 
-TEST_P(ScreenShapesTest, EveryButtonOfEverySceneIsOnScreenAndClearOfTheBanner) {
+TEST_P(ScreenShapesTest, EveryButtonOfEverySceneIsOnScreenClearOfTheBannerAndFingerSized) {
   open("MainMenuScene");
   ASSERT_TRUE(engine->runUntil([&] { return bannerRect(banner); }, 5, kDt)) << "the main menu's banner is not up";
 
@@ -158,7 +169,8 @@ TEST_P(ScreenShapesTest, EveryButtonOfEverySceneIsOnScreenAndClearOfTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{768, 1024}, Shape{720, 1280}, Shape{1080, 2340}, Shape{1024, 768}),
+                         ::testing::Values(Shape{768, 1024, 160, false}, Shape{720, 1280, 320, true},
+                                           Shape{1080, 2340, 420, true}, Shape{1024, 768, 160, false}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 }  // namespace
