@@ -95,7 +95,7 @@ TEST_F(FlowTest, TheChosenPlateBouncesAndSoundsBeforeTheLoadingScene) {
   run(0.2);
   pf::Events::clear();
   tapBound("SelectionScene.FlavorClicked", "\"Strawberry\"");
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button", "one-shot Sounds/chime"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button", "one-shot Sounds/bounce"}));
   EXPECT_EQ(GameSettings::flavor(), "Strawberry");
   float biggest = 0;
   for (int i = 0; i < 30 && scene() == "SelectionScene"; ++i) {

@@ -1,5 +1,6 @@
-// A hand-edited sound or music switch (any value but 0 and 1) reads the same
-// everywhere: the main menu's and the bar's pictures say what is heard.
+// The sound and music switches across scenes: a hand-edited value (any but 0
+// and 1) reads the same everywhere, the main menu's and the bar's pictures
+// say what is heard, and the music plays on until a switch stops it.
 #include <gtest/gtest.h>
 
 #include "flow/flow_fixture.hpp"
@@ -22,11 +23,54 @@ class SwitchValuesTest : public FlowTest {
     pf::installPlatform(*engine);
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
+  // A station as the stations lay themselves out: the bar and the dialogs.
+  void openStation() {
+    loadScene(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+      {"template": "Prefabs/Sfx"},
+      {"name": "Canvas", "rect": {"size": [768, 1024]}, "scale": 0.01,
+       "children": [{"template": "Prefabs/NavBar"}, {"template": "Prefabs/Dialogs"}]}]})",
+              "Station");
+    run(0.6);
+  }
   static std::string sprite(const std::string& path) {
     auto* img = component<pf::Image>(path);
     return img && img->sprite ? img->sprite->path() : std::string();
   }
 };
+
+// The music plays on across scenes and the switch holds wherever it is thrown.
+TEST_F(SwitchValuesTest, TheMusicPlaysAcrossScenesAndStopsWithEitherSwitch) {
+  auto music = [] { return pf::Engine::current().findWithTag("Music")->getComponent<pf::AudioSource>(); };
+  auto musicStarts = [] {
+    int n = 0;
+    for (const auto& e : pf::Events::ofKind("sound"))
+      if (e.text("what") == "play" && e.text("clip") == "Sounds/music") ++n;
+    return n;
+  };
+  open("MainMenuScene");
+  run(0.3);
+  for (const char* scene : {"SelectionScene", "LoadingScene"}) {
+    open(scene);
+    run(0.3);
+    EXPECT_TRUE(music()->isPlaying()) << scene;
+  }
+  openStation();
+  tapBound("SettingsButton.SettingsClicked");
+  run(0.5);
+  tapBound("SettingsButton.MusicClicked");
+  EXPECT_FALSE(music()->isPlaying());
+  open("MainMenuScene");
+  run(0.3);
+  EXPECT_FALSE(music()->isPlaying());  // off stays off
+  EXPECT_EQ(sprite("Canvas/Buttons/Music"), "GameImages/UI/MusicOff");
+  tapBound("MainMenuScene.MusicClicked");
+  EXPECT_TRUE(music()->isPlaying());
+  openStation();
+  EXPECT_TRUE(music()->isPlaying());
+  EXPECT_EQ(sprite("Canvas/NavBar/Music"), "GameImages/UI/MusicOn");
+  EXPECT_EQ(musicStarts(), 2);  // the first visit and the switch: never restarted by a scene
+}
 
 TEST_F(SwitchValuesTest, AnyValueButZeroIsOffInPictureAndSound) {
   for (int v : {0, 1, 2, -1, 7}) {
@@ -44,13 +88,7 @@ TEST_F(SwitchValuesTest, AnyValueButZeroIsOffInPictureAndSound) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->getComponent<pf::AudioSource>()->isPlaying(), !off);
 
-    loadScene(R"({"objects": [
-      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-      {"template": "Prefabs/Sfx"},
-      {"name": "Canvas", "rect": {"size": [768, 1024]}, "scale": 0.01,
-       "children": [{"template": "Prefabs/NavBar"}, {"template": "Prefabs/Dialogs"}]}]})",
-              "Station");
-    run(0.6);
+    openStation();
     EXPECT_EQ(sprite("Canvas/NavBar/Music"), off ? "GameImages/UI/MusicOff" : "GameImages/UI/MusicOn");
     EXPECT_EQ(sprite("Canvas/NavBar/Sound"), off ? "GameImages/UI/SoundOff" : "GameImages/UI/SoundOn");
     // The click of the settings button is heard only with sound on.
