@@ -1,5 +1,6 @@
 #include "shell/BackKey.hpp"
 
+#include "decoration/ScreenShotScript.hpp"
 #include "platform/ads/ad_screens.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
@@ -47,8 +48,18 @@ void BackKey::BackPressed() {
     dialogs->NoClicked();
     return;
   }
+  // The snapshot preview is closed as its cross closes it.
+  ScreenShotScript* shot = nullptr;
+  pf::Engine::current().visit([&](pf::GameObject& o) {
+    if (!shot)
+      if (auto* s = o.getComponent<ScreenShotScript>(); s && s->enabled() && shown(s->stuff.get())) shot = s;
+  });
+  if (shot) {
+    shot->CrossClicked();
+    return;
+  }
   SettingsButton* bar = sceneBar();
-  // While the bar is hidden (a snapshot on screen) the key waits for it.
+  // While the bar is hidden (a snapshot being taken) the key waits for it.
   if (bar && !shown(bar->gameObject())) return;
   if (bar && bar->isMenuOpen) {
     bar->SettingsClicked();  // ignored during its click lock, as a press is

@@ -1,7 +1,8 @@
 #pragma once
 // The back key (Escape, a phone's back button), one rule for every scene that
-// has the dialogs or a Back of its own: it closes an open dialog, else the
-// open settings menu, else does what a shown Back button does, else asks
+// has the dialogs or a Back of its own: it closes an open dialog (or the
+// snapshot preview), else the open settings menu, else does what a shown Back
+// button does, else asks
 // whether to leave: the home dialog where there is a navigation bar (the
 // stations), the exit dialog where there is none (the main menu).
 #include "platform/core/component.hpp"

@@ -1,11 +1,14 @@
-// The back key: an open dialog first, then the settings menu, then a shown
+// The back key: an open dialog or the snapshot preview first, then the settings menu, then a shown
 // Back, else the home dialog in a station and the exit dialog on the main menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "flow/flow_fixture.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/storage.hpp"
+#include "support/temp_dir.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/SettingsButton.hpp"
 
@@ -14,6 +17,19 @@ namespace {
 
 class BackKeyTest : public FlowTest {
  protected:
+  // A snapshot is saved: into a folder of the test's own.
+  void SetUp() override {
+    FlowTest::SetUp();
+    storage = pf::test::uniqueTempDir("back-key-storage");
+    std::filesystem::remove_all(storage);
+    pf::Settings::setString(pf::Storage::kRootKey, storage.string());
+  }
+  void TearDown() override {
+    FlowTest::TearDown();
+    std::filesystem::remove_all(storage);
+  }
+  std::filesystem::path storage;
+
   void escape() { drive(R"([{"key": "Escape"}])"); }
   // A station as the stations lay themselves out: the bar and the dialogs.
   void openStation() {
@@ -33,8 +49,8 @@ class BackKeyTest : public FlowTest {
 };
 
 TEST_F(BackKeyTest, InAStation) {
-  enum class Open { Nothing, Dialog, Menu, Back, BarHidden };
-  for (Open o : {Open::Nothing, Open::Dialog, Open::Menu, Open::Back, Open::BarHidden}) {
+  enum class Open { Nothing, Dialog, Menu, Back, BarHidden, Snapshot };
+  for (Open o : {Open::Nothing, Open::Dialog, Open::Menu, Open::Back, Open::BarHidden, Open::Snapshot}) {
     SCOPED_TRACE(static_cast<int>(o));
     openStation();
     auto* dialogs = component<DialogsScript>("Canvas/Dialogs");
@@ -50,7 +66,14 @@ TEST_F(BackKeyTest, InAStation) {
         run(0.5);
         break;
       case Open::Back: bar()->ShowBackButton("SelectionScene"); break;
-      case Open::BarHidden: object("Canvas/NavBar")->setActive(false); break;  // a snapshot on screen
+      case Open::BarHidden: object("Canvas/NavBar")->setActive(false); break;  // a snapshot being taken
+      case Open::Snapshot:
+        tapBound("SettingsButton.SettingsClicked");
+        run(0.5);
+        tapBound("SettingsButton.CamerClicked");
+        run(1.5);
+        ASSERT_TRUE(up("Canvas/Dialogs/Snapshot/Preview"));
+        break;
     }
     escape();
     run(0.5);
@@ -70,6 +93,12 @@ TEST_F(BackKeyTest, InAStation) {
       case Open::BarHidden:
         EXPECT_FALSE(up("Canvas/Dialogs/MainMenuDialog"));
         EXPECT_EQ(scene(), "Station");
+        break;
+      case Open::Snapshot:
+        EXPECT_FALSE(up("Canvas/Dialogs/Snapshot/Preview"));
+        EXPECT_TRUE(up("Canvas/NavBar"));  // back, as the cross brings it
+        EXPECT_FALSE(up("Canvas/Dialogs/MainMenuDialog"));
+        EXPECT_FLOAT_EQ(engine->timeScale(), 1.0f);
         break;
     }
   }
