@@ -19,9 +19,11 @@ constexpr float kStagger = 0.1f;
 
 void SelectionScene::Bind(pf::TypeBuilder<SelectionScene>& b) {
   b.field("buttons", &SelectionScene::buttons);
+  b.field("chosenSound", &SelectionScene::chosenSound);
   b.method("FlavorClicked", &SelectionScene::FlavorClicked);
   b.method("AnimateButtons", &SelectionScene::AnimateButtons);
   b.method("BackClicked", &SelectionScene::BackClicked);
+  b.method("LoadChosenFlavor", &SelectionScene::LoadChosenFlavor);
 }
 
 void SelectionScene::start() {
@@ -34,13 +36,30 @@ void SelectionScene::FlavorClicked(pf::GameObject* flavor) {
     pf::Log::warn("SelectionScene.FlavorClicked: the button passes no flavour object");
     return;
   }
+  if (!chosenScene.empty()) return;
   const std::string name = flavor->name();
   GameSettings::setFlavor(name);
   if (sfx) sfx->PlayButtonSound();
-  SceneFlow::LoadThroughLoadingScene(SceneFlow::doughMakingScene(name), true);
+  chosenScene = SceneFlow::doughMakingScene(name);
+  // The cascade stops; the chosen plate swells and settles back.
+  cancelInvoke("AnimateButtons");
+  if (buttons)
+    for (int i = 0; i < buttons->childCount(); ++i) {
+      pf::tween::cancel(buttons->child(i));
+      buttons->child(i)->setLocalScale({1, 1, 1});
+    }
+  pf::tween::scale(flavor, {kChosenScale, kChosenScale, 1}, kChosenSeconds / 2).ease(pf::Ease::OutQuad).pingPong(1);
+  if (sfx && chosenSound) sfx->PlaySoundEffect(chosenSound);
+  invoke("LoadChosenFlavor", kChosenSeconds);
+}
+
+void SelectionScene::LoadChosenFlavor() {
+  if (chosenScene.empty()) return;
+  SceneFlow::LoadThroughLoadingScene(chosenScene, true);
 }
 
 void SelectionScene::BackClicked() {
+  if (!chosenScene.empty()) return;  // on the way to the dough already
   if (sfx) sfx->PlayButtonSound();
   SceneFlow::LoadDirect(SceneFlow::kMainMenu);
 }

@@ -77,8 +77,9 @@ void SettingsButton::awake() {
 }
 
 void SettingsButton::start() {
-  if (GameSettings::mfx() == 1 && music) music->setSprite(musicOffSprite);
-  if (GameSettings::sfx() == 1 && sound) sound->setSprite(soundOffSprite);
+  // Off is any value but 0, as the audio hears it (a hand-edited 2 is off).
+  if (GameSettings::musicOff() && music) music->setSprite(musicOffSprite);
+  if (GameSettings::soundOff() && sound) sound->setSprite(soundOffSprite);
   if (nextButton) {
     const pf::Vec3 p = gameObject()->position();
     nextButton->setPosition({-p.x, p.y, p.z});

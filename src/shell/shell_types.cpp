@@ -1,6 +1,7 @@
 #include "shell/shell_types.hpp"
 
 #include "platform/core/bind.hpp"
+#include "shell/BackKey.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/MoreGamesScript.hpp"
 #include "shell/SettingsButton.hpp"
@@ -8,6 +9,7 @@
 namespace kitchen {
 
 void registerShellTypes() {
+  pf::registerType<BackKey>("BackKey");
   pf::registerType<DialogsScript>("DialogsScript");
   pf::registerType<MoreGamesScript>("MoreGamesScript");
   pf::registerType<SettingsButton>("SettingsButton");

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +98,24 @@ std::string checkWav(const fs::path& p) {
   return "no data chunk";
 }
 
+// Loudness of a 16-bit WAV's samples (RMS, dB below full scale); 0 when unreadable.
+double rmsDb(const fs::path& p) {
+  std::string s = slurp(p);
+  for (size_t at = 12; at + 8 <= s.size();) {
+    const uint32_t len = le32(s, at + 4);
+    if (s.compare(at, 4, "data") == 0 && at + 8 + len <= s.size() && len >= 2) {
+      double sum = 0;
+      for (size_t i = 0; i + 1 < len; i += 2) {
+        const double v = static_cast<int16_t>(le16(s, at + 8 + i)) / 32768.0;
+        sum += v * v;
+      }
+      return 10 * std::log10(std::max(sum / (len / 2), 1e-12));
+    }
+    at += 8 + len + (len & 1);
+  }
+  return 0;
+}
+
 class SdlImage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError(); }
@@ -139,6 +159,17 @@ TEST(Assets, EverySoundIsCleanPcm) {
     EXPECT_EQ(checkWav(p), "") << p;
   }
   for (const fs::path& p : filesWith(r.build / "Sounds", ".wav")) EXPECT_EQ(checkWav(p), "") << p;
+}
+
+// No sound startles a child or gets lost under the music: every one sits in a
+// band of about 20 dB.
+TEST(Assets, EverySoundSitsInOneLoudnessBand) {
+  const Roots r = roots();
+  for (const fs::path& p : filesWith(r.build / "Sounds", ".wav")) {
+    const double db = rmsDb(p);
+    EXPECT_LE(db, -11.0) << p << " is too loud";
+    EXPECT_GE(db, -32.0) << p << " is too quiet";
+  }
 }
 
 TEST_F(SdlImage, EverySvgLoadsAtANonzeroSizeWithinTheCanvas) {

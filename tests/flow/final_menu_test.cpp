@@ -66,7 +66,7 @@ TEST_F(FinalMenuTest, HomeAsksTheMainMenuQuestionWithAClick) {
 TEST_F(FinalMenuTest, LikeAndRateOpenTheirLinksWithoutADialog) {
   tapBound("FinalMenu.FBLikeClicked");
   tapBound("FinalMenu.RateClicked");
-  EXPECT_EQ(urls(), (std::vector<std::string>{"social://page/1234567890", "market://details?id=org.example.cookiekitchen"}));
+  EXPECT_EQ(urls(), (std::vector<std::string>{"fb://page/1234567890", "market://details?id=org.example.cookiekitchen"}));
   EXPECT_FALSE(object("Canvas/Dialogs/RateDialog")->activeSelf());
   EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button", "one-shot Sounds/button"}));
 }

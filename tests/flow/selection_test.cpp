@@ -2,6 +2,8 @@
 // (buttons - 1) seconds, and a chosen flavour that outlives the app.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
@@ -84,9 +86,31 @@ TEST_F(FlowTest, AFlavourButtonClicksAndPassesItsOwnFlavourObject) {
     }
     EXPECT_TRUE(found) << flavour;
   }
+}
+
+// The chosen plate has a moment of its own: it swells and settles with a
+// sound, the other plates no longer answer, and then the loading scene comes.
+TEST_F(FlowTest, TheChosenPlateBouncesAndSoundsBeforeTheLoadingScene) {
+  open("SelectionScene");
+  run(0.2);
   pf::Events::clear();
   tapBound("SelectionScene.FlavorClicked", "\"Strawberry\"");
-  EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button"}));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button", "one-shot Sounds/bounce"}));
+  EXPECT_EQ(GameSettings::flavor(), "Strawberry");
+  float biggest = 0;
+  for (int i = 0; i < 30 && scene() == "SelectionScene"; ++i) {
+    biggest = std::max(biggest, object("Canvas/Flavours/Strawberry")->localScale().x);
+    EXPECT_FLOAT_EQ(object("Canvas/Flavours/Mint")->localScale().x, 1.0f);
+    if (i == 5) tapBound("SelectionScene.FlavorClicked", "\"Mint\"");  // a second plate: ignored
+    frames(1, kDt);
+  }
+  EXPECT_GT(biggest, 1.15f);
+  EXPECT_EQ(scene(), "SelectionScene");  // 0.5 s and more of the moment
+  EXPECT_EQ(sceneLoads(), std::vector<std::string>{});
+  ASSERT_TRUE(runUntilScene("LoadingScene", 0.3));
+  EXPECT_EQ(Constants::sceneToLoad, "Dough Making Scene - Strawberry");
+  EXPECT_TRUE(Constants::showAdOnLoad);
+  EXPECT_EQ(GameSettings::flavor(), "Strawberry");
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(StoreLinkSettings, SettingsFillTheFormsAndCannotChangeThem) {
       {StoreLinks::kPublisherHostKey, "evil.example.org/x?q=", &StoreLinks::publisherSearchLink, ""},
       {StoreLinks::kPublisherNameKey, "Snow & Co", &StoreLinks::publisherSearchLink,
        "https://store.example.org/store/search?q=pub:Snow%20%26%20Co"},
-      {StoreLinks::kSocialPageIdKey, "12/../34", &StoreLinks::socialPageLink, "social://page/12%2F..%2F34"},
+      {StoreLinks::kSocialPageIdKey, "12/../34", &StoreLinks::socialPageLink, "fb://page/12%2F..%2F34"},
       {StoreLinks::kSocialSchemeKey, "http://evil.example.org/#", &StoreLinks::socialPageLink, ""},
   };
   for (const Case& c : cases) {

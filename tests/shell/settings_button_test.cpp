@@ -75,10 +75,11 @@ TEST_F(NavBarTest, TheMenuSlidesOutByStepsAndBackExactly) {
   run(0.3);
   EXPECT_TRUE(bar()->isMenuOpen);
   EXPECT_EQ(component<pf::Image>("Canvas/NavBar/Settings")->sprite, bar()->settingsPressedSprite);
-  // Sideways by one and two steps, downwards by one to five; Back under them all.
+  // Sideways by one and two steps, downwards by one to five; Back, beside
+  // Settings, drops to the foot of the column.
   const std::vector<std::pair<std::string, Vec3>> open = {
       {"Music", {140, 0, 0}},    {"Sound", {280, 0, 0}},    {"Home", {0, -140, 0}},    {"Restart", {0, -280, 0}},
-      {"Camera", {0, -420, 0}}, {"Rate", {0, -560, 0}},    {"Like", {0, -700, 0}},    {"Back", {0, -150 - 706, 0}},
+      {"Camera", {0, -420, 0}}, {"Rate", {0, -560, 0}},    {"Like", {0, -700, 0}},    {"Back", {140, -706, 0}},
       {"Settings", {0, 0, 0}},  {"Front", {0, 0, 0}}};
   for (auto& [name, want] : open) {
     EXPECT_TRUE(same(child(name)->localPosition(), want)) << name;
@@ -269,7 +270,7 @@ TEST_F(NavBarTest, MenuButtonsOpenTheirDialogsAndLinks) {
   bar()->RateClicked();
   bar()->FBLikeClicked();
   EXPECT_EQ(events("url", "address"),
-            (std::vector<std::string>{"market://details?id=org.example.cookiekitchen", "social://page/1234567890"}));
+            (std::vector<std::string>{"market://details?id=org.example.cookiekitchen", "fb://page/1234567890"}));
   EXPECT_FALSE(object("Canvas/Dialogs/RateDialog")->activeSelf()) << "rating from the bar skips the dialog";
   EXPECT_EQ(soundsOf(kButtonClip), 4);
 }

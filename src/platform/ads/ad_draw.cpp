@@ -99,7 +99,9 @@ void drawTestTag(DrawList& list, PxRect r, float scale) {
 
 PxRect cornerButtonRect(int screenW, int screenH) {
   const float s = uiScale(screenW, screenH);
-  const float w = 220 * s, h = 104 * s, gap = 24 * s;
+  // Never smaller than a fingertip (about 9 mm) on a dense phone screen.
+  const float fingertip = 9.5f / 25.4f * (Screen::dpi() > 0 ? Screen::dpi() : 160.0f);
+  const float h = std::max(104 * s, fingertip), w = h * 220 / 104, gap = 24 * s;
   return {screenW - gap - w, gap, w, h};
 }
 

@@ -47,17 +47,57 @@ void show(Overlay* o, bool on, bool& shown, bool& held) {
   }
 }
 
+// The corner button (Close, Skip), moved below the banners it would cover. A
+// strip the height of the tallest banner this screen can get is kept clear
+// even while none is shown, so the button does not jump when one loads.
+PxRect clearOfBanners(PxRect r, int w, int h) {
+  const float s = uiScale(w, h);
+  const float ppd = pixelsPerDp();
+  const float tallDp = h / ppd;
+  const float reserved = (tallDp <= 400 ? 32.0f : (tallDp <= 720 ? 50.0f : 90.0f)) * ppd;
+  r.y = std::max(r.y, reserved + 24 * s);
+  if (auto* ov = overlays())
+    for (Overlay* o : ov->all())
+      if (auto* b = dynamic_cast<BannerStrip*>(o); b && b->shown()) {
+        const PxRect br = b->rect(w, h);
+        const bool over = r.x < br.x + br.w && r.x + r.w > br.x && r.y < br.y + br.h && r.y + r.h > br.y;
+        if (over) r.y = br.y + br.h + 24 * s;
+      }
+  return r;
+}
+
 }  // namespace
 
 void Presentation::finish() {
   if (finished_) return;
   finished_ = true;
   leave(this);
+  if (Engine::exists()) Engine::current().service<CloseShield>().armFor(kAfterCloseQuietSeconds);
+}
+
+CloseShield::CloseShield() {
+  if (auto* ov = overlays()) ov->add(this);
+}
+
+void CloseShield::armFor(double seconds) { until_ = (Engine::exists() ? Engine::current().unscaledTime() : 0) + seconds; }
+
+bool CloseShield::quiet() const { return Engine::exists() && Engine::current().unscaledTime() < until_ - 1e-9; }
+
+bool CloseShield::pointerDown(Vec2) {
+  held_ = quiet();
+  return held_;
+}
+
+bool CloseShield::pointerUp(Vec2) {
+  // The lift of a swallowed press is swallowed too, whenever it comes.
+  const bool was = held_;
+  held_ = false;
+  return was;
 }
 
 // Interstitials.
 
-PxRect InterstitialScreen::closeRect(int w, int h) { return cornerButtonRect(w, h); }
+PxRect InterstitialScreen::closeRect(int w, int h) { return clearOfBanners(cornerButtonRect(w, h), w, h); }
 
 PxRect InterstitialScreen::cardRect(int w, int h) {
   const float s = uiScale(w, h);
@@ -131,7 +171,7 @@ void VideoScreen::tick(float dt) {
   if (elapsed_ >= seconds_ - 1e-9) end(End::Finished);
 }
 
-PxRect VideoScreen::skipRect(int w, int h) { return cornerButtonRect(w, h); }
+PxRect VideoScreen::skipRect(int w, int h) { return clearOfBanners(cornerButtonRect(w, h), w, h); }
 
 PxRect VideoScreen::filmRect(int w, int h) {
   const float pw = w * 0.92f, ph = std::min(pw * 9 / 16, h * 0.5f);

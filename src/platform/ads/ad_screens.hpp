@@ -26,6 +26,30 @@ inline constexpr int kNativeOrder = 450;
 inline constexpr int kBannerOrder = 500;
 inline constexpr int kInterstitialOrder = 600;
 inline constexpr int kVideoOrder = 700;
+inline constexpr int kShieldOrder = 800;
+
+// A second tap that lands just after a full-screen ad closed (a child's double
+// tap on Close) is meant for the ad, not for whatever was under it: for this
+// long after the close every press is swallowed, so it reaches no banner and
+// no button of the game.
+inline constexpr double kAfterCloseQuietSeconds = 0.3;
+
+// Swallows presses for a moment after a full-screen ad has closed (one per engine).
+class CloseShield : public Overlay {
+ public:
+  CloseShield();
+  void armFor(double seconds);  // from now, in unscaled time
+  bool quiet() const;
+
+  int order() const override { return kShieldOrder; }
+  void draw(DrawList&, int, int) override {}
+  bool pointerDown(Vec2 px) override;
+  bool pointerUp(Vec2 px) override;
+
+ private:
+  double until_ = -1;
+  bool held_ = false;
+};
 
 // A full-screen ad. The simulation keeps it until it has finished, whoever
 // let go of the ad object meanwhile (a shown interstitial must still report
@@ -54,6 +78,7 @@ class InterstitialScreen : public Presentation {
   // As a tap on the close button does.
   void close();
 
+  // Top right, below any banner at the top: never over a banner's rectangle.
   static PxRect closeRect(int screenW, int screenH);
   static PxRect cardRect(int screenW, int screenH);
 

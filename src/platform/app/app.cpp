@@ -8,8 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/app/driver.hpp"
@@ -18,6 +20,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/quiet_stderr.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/frames.hpp"
 #include "platform/render/gl_pin.hpp"
@@ -133,9 +136,28 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   pinGraphicsDrivers();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  // A window run without a display: the display probes' own complaints stay
+  // out of the terminal; the line below says what happened.
+  const bool noDisplay = !opt.headless && !getenv("SDL_VIDEODRIVER") && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY");
+  int sdlStarted = 0;
+  {
+    std::optional<QuietStderr> quiet;
+    if (noDisplay) quiet.emplace();
+    sdlStarted = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  }
+  if (sdlStarted != 0) {
     std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
     return 1;
+  }
+  if (!opt.headless && !getenv("SDL_VIDEODRIVER")) {
+    // With no display SDL falls back to a driver that shows nothing: a window
+    // run would then play on unseen for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+      std::fprintf(stderr, "cookie-kitchen: no display to open a window on (run with --headless to play without one)\n");
+      SDL_Quit();
+      return 1;
+    }
   }
   IMG_Init(IMG_INIT_PNG);
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/core/quiet_stderr.hpp"
 
 namespace pf {
 namespace {
@@ -177,12 +178,19 @@ bool openDevice(const char* driver, std::string& why) {
   return true;
 }
 
+// ALSA writes a dozen lines of its own when it finds no card; the game's one
+// line about it is enough.
+bool openSystemDevice(std::string& why) {
+  pf::QuietStderr quiet;
+  return openDevice(nullptr, why);
+}
+
 }  // namespace
 
 void Audio::init(bool headless) {
   shutdown();
   std::string why;
-  if (!headless && openDevice(nullptr, why)) return;
+  if (!headless && openSystemDevice(why)) return;
   std::string whyDummy;
   if (openDevice("dummy", whyDummy)) {
     if (!headless)

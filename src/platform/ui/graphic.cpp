@@ -15,7 +15,7 @@ Corners DrawContext::corners(float x, float y, float w, float h) const {
 
 Affine worldToPixelMatrix() {
   Vec3 c;
-  float ppu = static_cast<float>(Screen::height()) / 10.24f;
+  float ppu = fitPixelsPerUnit(5.12f);
   if (Camera* cam = Camera::main()) {
     c = cam->center();
     ppu = cam->pixelsPerUnit();

@@ -40,10 +40,16 @@ Camera* Camera::main() {
 
 Vec3 Camera::center() const { return gameObject() ? gameObject()->position() : Vec3{}; }
 
-float Camera::pixelsPerUnit() const {
-  const float size = orthographicSize > 0 ? orthographicSize : 5.12f;
-  return static_cast<float>(Screen::height()) / (2 * size);
+float fitPixelsPerUnit(float halfHeight) {
+  const float size = halfHeight > 0 ? halfHeight : 5.12f;
+  // The whole 3:4 canvas stays on screen: on a narrower screen the width
+  // decides, and bars show above and below instead of the sides being cut.
+  const float byHeight = static_cast<float>(Screen::height()) / (2 * size);
+  const float byWidth = static_cast<float>(Screen::width()) / (2 * size * kCanvasAspect);
+  return byHeight < byWidth ? byHeight : byWidth;
 }
+
+float Camera::pixelsPerUnit() const { return fitPixelsPerUnit(orthographicSize); }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {
   const Vec3 c = center();
@@ -60,11 +66,11 @@ Vec3 Camera::worldToScreen(Vec3 w) const {
 namespace {
 // Without a camera object: the default camera at the origin, looking down -z... +z.
 Vec3 defaultToWorld(Vec3 s) {
-  const float ppu = Screen::height() / 10.24f;
+  const float ppu = fitPixelsPerUnit(5.12f);
   return {(s.x - Screen::width() * 0.5f) / ppu, (s.y - Screen::height() * 0.5f) / ppu, s.z};
 }
 Vec3 defaultToScreen(Vec3 w) {
-  const float ppu = Screen::height() / 10.24f;
+  const float ppu = fitPixelsPerUnit(5.12f);
   return {Screen::width() * 0.5f + w.x * ppu, Screen::height() * 0.5f + w.y * ppu, w.z};
 }
 }  // namespace

@@ -3,7 +3,8 @@
 //
 // The UI canvas is 768 × 1024 units, centred on the camera, one world unit to
 // 100 canvas units; the main camera shows 10.24 world units from the bottom of
-// the screen to the top, whatever the screen's shape.
+// the screen to the top, or more on a screen narrower than 3:4, so that the
+// whole canvas is always on screen (with bars beside or above and below it).
 #include <optional>
 
 #include "platform/core/component.hpp"
@@ -12,6 +13,8 @@
 namespace pf {
 
 enum class Orientation { Portrait, Landscape };
+
+inline constexpr float kCanvasAspect = 768.0f / 1024.0f;  // width to height
 
 struct Screen {
   static int width();
@@ -39,6 +42,10 @@ class Camera : public Component {
   template <class B>
   static void Bind(B& b);
 };
+
+// Pixels per world unit for a camera showing 2 × halfHeight units of a 3:4
+// canvas, fitted inside the screen.
+float fitPixelsPerUnit(float halfHeight);
 
 // The main camera's mapping, usable without a camera object.
 Vec3 screenToWorld(Vec3 screen);
