@@ -200,6 +200,8 @@ void RollingDoughScene::ShowBiscuitShapes() {
   if (sfx) sfx->PlaySoundEffect(itemInSound, kPanelSoundDelay);
   GameObject* panel = shapes.get();
   if (!panel) return;
+  // Parked out of view it is switched off, so its buttons are never used off screen.
+  panel->setActive(true);
   pf::Ref<RollingDoughScene> self(this);
   tween::moveLocalX(panel, 0, kPanelSlideSeconds).ease(pf::Ease::OutBack).onComplete([self] {
     // The hand blinks on the first shape until one is tapped.
@@ -228,7 +230,10 @@ void RollingDoughScene::ShapeClicked(GameObject* shape) {
   tween::cancel(panel);  // a tap while it still slides in: leave from where it is
   pf::Ref<RollingDoughScene> self(this);
   tween::moveLocalX(panel, kPanelOutX, kPanelSlideSeconds).ease(pf::Ease::InBack).onComplete([self] {
-    if (RollingDoughScene* me = self.get()) me->ShowBiscuitCutting();
+    RollingDoughScene* me = self.get();
+    if (!me) return;
+    if (GameObject* out = me->shapes.get()) out->setActive(false);
+    me->ShowBiscuitCutting();
   });
 }
 

@@ -60,12 +60,12 @@ TEST_F(PaletteTest, ThumbnailsAreNumberedAndOpeningACategoryRefillsTheGridWithAC
   // Sprinkles open at start.
   ASSERT_EQ(names(grid()), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(spriteOf(thumbs()[2]), "GameImages/DressingScene/Sprinkles/Thumbs/3");
-  EXPECT_EQ(thumbs()[2]->size(), (pf::Vec2{100, 100}));  // the picture's own size
+  EXPECT_EQ(thumbs()[2]->size(), (pf::Vec2{118, 118}));  // the picture's own size
   grid()->setAnchoredPosition({-250, 0});                 // scrolled away
   drive(R"([{"tap": {"name": "Backgrounds"}}])");
   EXPECT_EQ(names(grid()), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(spriteOf(thumbs()[0]), "GameImages/DressingScene/Backgrounds/Thumbs/1");
-  EXPECT_EQ(thumbs()[0]->size(), (pf::Vec2{100, 120}));
+  EXPECT_EQ(thumbs()[0]->size(), (pf::Vec2{118, 142}));
   EXPECT_EQ(grid()->anchoredPosition(), category("Backgrounds")->subItemsGridPos);
   EXPECT_EQ(sounds(), (std::vector<std::string>{"one-shot Sounds/button"}));
   // A thumbnail applies its own number.

@@ -33,6 +33,7 @@ void bindLayout(B& b) {
   b.custom("childAlignment",
            [](T& g, const json& j, LoadContext& ctx) { g.childAlignment = readTextAnchor(j, ctx); });
   b.field("controlChildSize", static_cast<bool T::*>(&LayoutGroup::controlChildSize));
+  b.field("maxPerLine", static_cast<int T::*>(&LayoutGroup::maxPerLine));
   b.field("childForceExpandWidth", static_cast<bool T::*>(&LayoutGroup::childForceExpandWidth));
   b.field("childForceExpandHeight", static_cast<bool T::*>(&LayoutGroup::childForceExpandHeight));
   b.method("SetSpacing", static_cast<void (T::*)(float)>(&LayoutGroup::setSpacing));
@@ -72,7 +73,10 @@ void LayoutGroup::layout() {
   const float alignAcross = horizontal_ ? anchorFractionFromTop(childAlignment) : anchorFractionX(childAlignment);
   const bool expandAlong = horizontal_ ? childForceExpandWidth : childForceExpandHeight;
   const bool expandAcross = horizontal_ ? childForceExpandHeight : childForceExpandWidth;
-  const float n = static_cast<float>(kids.size());
+  // Lines of at most maxPerLine children (one line when 0), stacked across
+  // with the same spacing; the stack is aligned as a single line would be.
+  const size_t per = maxPerLine > 0 ? static_cast<size_t>(maxPerLine) : kids.size();
+  const float n = static_cast<float>(std::min(per, kids.size()));
 
   if (controlChildSize && (expandAlong || expandAcross)) {
     const float share = std::max(0.0f, (innerAlong - spacing * (n - 1)) / n);
@@ -86,29 +90,48 @@ void LayoutGroup::layout() {
     }
   }
 
-  float total = spacing * (n - 1);
-  for (GameObject* k : kids) total += horizontal_ ? k->size().x : k->size().y;
-  const float room = innerAlong - total;
-  // Forced to expand, each child gets an equal share of the free room and
-  // sits in its slot by the alignment; otherwise the row as a whole is aligned
-  // (and overflows on the far side, or both sides when centred).
-  const float slotExtra = expandAlong && room > 0 ? room / n : 0;
-  float cursor = expandAlong && room > 0 ? 0 : room * alignAlong;
+  auto acrossOf = [&](GameObject* k) { return horizontal_ ? k->size().y : k->size().x; };
+  std::vector<std::vector<GameObject*>> lines;
+  for (size_t i = 0; i < kids.size(); i += per)
+    lines.emplace_back(kids.begin() + static_cast<std::ptrdiff_t>(i),
+                       kids.begin() + static_cast<std::ptrdiff_t>(std::min(i + per, kids.size())));
+  std::vector<float> thickness;
+  float stack = spacing * static_cast<float>(lines.size() - 1);
+  for (auto& line : lines) {
+    float t = 0;
+    for (GameObject* k : line) t = std::max(t, acrossOf(k));
+    thickness.push_back(t);
+    stack += t;
+  }
+  float lineStart = (innerAcross - stack) * alignAcross;
 
-  for (GameObject* k : kids) {
-    const Vec2 s = k->size();
-    const float along = horizontal_ ? s.x : s.y;
-    const float across = horizontal_ ? s.y : s.x;
-    const float a = cursor + slotExtra * alignAlong;  // child's leading edge
-    const float c = (innerAcross - across) * alignAcross;
-    cursor += along + slotExtra + spacing;
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const auto& line = lines[li];
+    const float count = static_cast<float>(line.size());
+    float total = spacing * (count - 1);
+    for (GameObject* k : line) total += horizontal_ ? k->size().x : k->size().y;
+    const float room = innerAlong - total;
+    // Forced to expand, each child gets an equal share of the free room and
+    // sits in its slot by the alignment; otherwise the line as a whole is
+    // aligned (and overflows on the far side, or both sides when centred).
+    const float slotExtra = expandAlong && room > 0 ? room / count : 0;
+    float cursor = expandAlong && room > 0 ? 0 : room * alignAlong;
 
-    // Back to the group's local units (y up), then to the child's pivot.
-    const float left = r.x + padding.left + (horizontal_ ? a : c);
-    const float top = r.y + r.h - padding.top - (horizontal_ ? c : a);
-    const Vec2 pivot = k->rectTransform().pivot;
-    const Vec3 now = k->localPosition();
-    k->setLocalPosition({left + pivot.x * s.x, top - s.y + pivot.y * s.y, now.z});
+    for (GameObject* k : line) {
+      const Vec2 s = k->size();
+      const float along = horizontal_ ? s.x : s.y;
+      const float a = cursor + slotExtra * alignAlong;  // child's leading edge
+      const float c = lineStart + (thickness[li] - acrossOf(k)) * alignAcross;
+      cursor += along + slotExtra + spacing;
+
+      // Back to the group's local units (y up), then to the child's pivot.
+      const float left = r.x + padding.left + (horizontal_ ? a : c);
+      const float top = r.y + r.h - padding.top - (horizontal_ ? c : a);
+      const Vec2 pivot = k->rectTransform().pivot;
+      const Vec3 now = k->localPosition();
+      k->setLocalPosition({left + pivot.x * s.x, top - s.y + pivot.y * s.y, now.z});
+    }
+    lineStart += thickness[li] + spacing;
   }
 }
 

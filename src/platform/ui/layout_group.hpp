@@ -28,6 +28,9 @@ class LayoutGroup : public Component {
   bool controlChildSize = false;
   bool childForceExpandWidth = false;
   bool childForceExpandHeight = false;
+  // At most this many children a line; more start a new line beside it
+  // (below a row, right of a column). 0: all in one line.
+  int maxPerLine = 0;
 
   void setSpacing(float s) { spacing = s; }
   void layout();

@@ -21,7 +21,9 @@ template void ScreenFit::Bind(TypeBuilder<ScreenFit>&);
 float ScreenFit::factor(Mode mode) {
   const float r = (static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())) /
                   (kDesignWidth / kDesignHeight);
-  return mode == Mode::Contain ? std::min(1.0f, r) : std::max(1.0f, r);
+  // The camera already keeps the whole design on screen, with bars beside it
+  // on a wider screen and above and below it on a narrower one.
+  return mode == Mode::Contain ? 1.0f : std::max(r, 1.0f / r);
 }
 
 void ScreenFit::apply() {

@@ -67,6 +67,20 @@ TEST_F(UiLayout, HorizontalRowFromThePaddingWithSpacing) {
   EXPECT_EQ(edgesOf("D"), (Edges{-92, 95}));
 }
 
+// Five children, three a line: the second line starts under the first, both
+// aligned as one block, the short line centred on its own.
+TEST_F(UiLayout, RowsBreakIntoLinesOfAtMostMaxPerLine) {
+  loadGroup("HorizontalLayoutGroup", {400, 300}, R"("spacing": 10, "maxPerLine": 3, "childAlignment": "MiddleCenter")",
+            child("A", 100, 100) + "," + child("B", 100, 100) + "," + child("C", 100, 100) + "," +
+                child("D", 100, 60) + "," + child("E", 100, 100));
+  frames(1);
+  // Lines 100 and 100 high with 10 between: the block's top is 105 above the middle.
+  EXPECT_EQ(edgesOf("A"), (Edges{-160, 105}));
+  EXPECT_EQ(edgesOf("C"), (Edges{60, 105}));
+  EXPECT_EQ(edgesOf("D"), (Edges{-105, -25}));  // 60 high, centred in its 100-high line
+  EXPECT_EQ(edgesOf("E"), (Edges{5, -5}));
+}
+
 TEST_F(UiLayout, VerticalColumnFromThePaddingWithSpacing) {
   loadGroup("VerticalLayoutGroup", {200, 600},
             R"("spacing": 20, "padding": {"left": 5, "right": 7, "top": 10, "bottom": 2}, "childAlignment": 0)",
