@@ -8,6 +8,7 @@
 #include "interaction/interaction_types.hpp"
 #include "shell/layout_types.hpp"
 #include "shell/shell_types.hpp"
+#include "stations/dough_types.hpp"
 
 namespace kitchen {
 
@@ -20,6 +21,7 @@ void registerGameTypes() {
   registerFlowTypes();
   registerInteractionTypes();
   registerShellLayoutTypes();
+  registerDoughTypes();
 }
 
 pf::GameHooks gameHooks() {
