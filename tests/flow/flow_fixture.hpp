@@ -22,6 +22,7 @@
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
+#include "stations/dough_types.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace kitchen::test {
@@ -41,6 +42,7 @@ class FlowTest : public pf::test::EngineTest {
     pf::Screen::set(768, 1024, 160);
     pf::installPlatform(*engine);
     registerFlowTypes();  // and the types the flow's scenes place
+    registerDoughTypes();  // the flavour buttons lead into the dough scenes
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {
