@@ -113,7 +113,7 @@ TEST_P(DoughFlavourTest, EachActionKeepsItsTimelineAndTheLastOneOffersNext) {
   }
 
   // The bowl shows everything that went in.
-  const std::map<std::string, float> heapY = {{"Flour", -177}, {"Sugar", -239}, {"Cocoa", -233}};
+  const std::map<std::string, float> heapY = {{"BowlFlour", -177}, {"BowlSugar", -239}, {"BowlCocoa", -233}};
   for (const auto& ref : station->bowlIngredients) {
     GameObject* p = ref.get();
     SCOPED_TRACE(p->path());
@@ -125,10 +125,10 @@ TEST_P(DoughFlavourTest, EachActionKeepsItsTimelineAndTheLastOneOffersNext) {
     if (heapY.count(p->name())) {
       EXPECT_FLOAT_EQ(p->localPosition().y, heapY.at(p->name()));
     }
-    if (p->name() == "Butter") {
+    if (p->name() == "BowlButter") {
       for (const auto& piece : p->children()) EXPECT_TRUE(piece->activeSelf());
     }
-    if (p->name() == "Eggs") {
+    if (p->name() == "BowlEggs") {
       for (int e = 0; e < p->childCount(); ++e) {
         EXPECT_EQ(p->child(e)->activeSelf(), e <= station->numOfEggs);
         if (e <= station->numOfEggs) {
@@ -255,7 +255,9 @@ TEST_F(DoughTest, AnItemNoActionKnowsIsIgnoredAtTheBowl) {
   EXPECT_EQ(flour->gameObject()->anchoredPosition(), home);
   run(7);
   EXPECT_EQ(station->currentIngNum, 0);
-  EXPECT_FLOAT_EQ(object("Canvas/Bowl/FlourHeap/Flour")->localPosition().y, -287);
+  GameObject* heap = object("Canvas/Bowl/FlourHeap/BowlFlour");
+  ASSERT_NE(heap, nullptr);
+  EXPECT_FLOAT_EQ(heap->localPosition().y, -287);  // where it waits
 }
 
 // With four slices the last is still on its way when the butter goes home at
