@@ -15,6 +15,7 @@
 #include "stations/mixing_types.hpp"
 #include "stations/baking_types.hpp"
 #include "stations/rolling_types.hpp"
+#include "stations/dough_types.hpp"
 
 namespace kitchen {
 
@@ -31,6 +32,7 @@ void registerGameTypes() {
   registerMixingTypes();
   registerBakingTypes();
   registerRollingTypes();
+  registerDoughTypes();
 }
 
 pf::GameHooks gameHooks() {

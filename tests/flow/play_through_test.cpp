@@ -70,10 +70,14 @@ TEST_F(PlayThroughTest, FromTheSplashToADoughSceneAndHomeAgain) {
   const json dough = dump("dough");
   EXPECT_EQ(dough["scene"], "Dough Making Scene - Chocolate");
   EXPECT_EQ(dough["handover"]["showAdOnLoad"], false);
-  bool doughShown = false;
-  for (const auto& o : dough["objects"])
-    if (o["path"] == "Canvas/Dough") doughShown = o["sprite"] == "GameImages/RollingDoughScene/Dough/Chocolate/1";
-  EXPECT_TRUE(doughShown);
+  bool station = false, cocoaOnTheShelf = false;
+  for (const auto& o : dough["objects"]) {
+    if (o["path"] == "SceneManager")
+      for (const auto& c : o["components"]) station = station || c == "DoughMakingScene";
+    if (o["path"] == "Canvas/Shelf/Rack/Cocoa Powder") cocoaOnTheShelf = true;
+  }
+  EXPECT_TRUE(station);
+  EXPECT_TRUE(cocoaOnTheShelf);  // the chocolate dough's own ingredient
 
   const json home = dump("home");
   EXPECT_EQ(home["scene"], "MainMenuScene");
