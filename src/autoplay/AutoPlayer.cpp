@@ -448,7 +448,7 @@ bool AutoPlayer::decorate() {
   };
   switch (step) {
     case 0: return thumb(1 + turn % 3);
-    case 1: return thumb(4 + turn % 2);
+    case 1: return thumb(3 + turn % 2);
     case 2: return category(categories.size() > 2 ? 2 : 1);
     case 3: return thumb(2);
     case 4: return category(categories.size() > 3 ? 3 : 1);

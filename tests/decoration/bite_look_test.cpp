@@ -144,7 +144,7 @@ TEST(DecorationScript, TheGameBinaryDecoratesFinishesAndBites) {
   };
   const auto decorated = dump("decorated");
   const auto toppings = childrenOf(decorated, "Canvas/CookieObject");
-  for (const char* t : {"3-Sprinkle", "5-Sprinkle", "6-Sprinkle", "2-Candy", "4-Candy", "3-Sticker"})
+  for (const char* t : {"2-Sprinkle", "3-Sprinkle", "4-Sprinkle", "2-Candy", "4-Candy", "3-Sticker"})
     EXPECT_NE(std::find(toppings.begin(), toppings.end(), t), toppings.end()) << t;
   for (const auto& o : decorated["objects"]) {
     if (o["path"] == "Canvas/CookieObject/Cookie") {

@@ -34,7 +34,7 @@ class DecorationTest : public FlowTest {
   static DressingScene* dressing() { return component<DressingScene>("Canvas/SceneManager"); }
   static DecorationItem* category(const std::string& name) { return component<DecorationItem>("Canvas/Items/" + name); }
   static PanningTools* tools() { return component<PanningTools>("Canvas/Tools"); }
-  static pf::GameObject* grid() { return object("Canvas/SubItems"); }
+  static pf::GameObject* grid() { return object("Canvas/Palette/SubItems"); }
   static pf::GameObject* cookieGroup() { return object("Canvas/CookieObject"); }
 
   // The resource path an object's picture was loaded from ("" for none).

@@ -96,7 +96,7 @@ TEST_F(DressingSceneTest, TheFinishCoversHidesMovesThenFadesToTheFinalScreenAndA
   const double t0 = engine->time();
   EXPECT_TRUE(cover()->activeSelf());
   EXPECT_FALSE(object("Canvas/Items")->activeSelf());
-  for (const char* hidden : {"Canvas/Done", "Canvas/Tools", "Canvas/SubItems"}) EXPECT_FALSE(object(hidden)->activeSelf()) << hidden;
+  for (const char* hidden : {"Canvas/Done", "Canvas/Tools", "Canvas/Palette"}) EXPECT_FALSE(object(hidden)->activeSelf()) << hidden;
   EXPECT_EQ(group->localPosition(), (pf::Vec3{x, -192, 0}));
   EXPECT_TRUE(object("Canvas/Final")->activeSelf());
   EXPECT_FALSE(object("Canvas/Celebration")->activeSelf());
@@ -159,7 +159,7 @@ TEST_F(DressingSceneTest, OnEveryScreenShapeThePaletteToolsAndFinalMenuAreOnScre
     object("Canvas/Tools")->setActive(true);
     object("Canvas/Final")->setActive(true);
     for (const char* path : {"Canvas/Items/Backgrounds", "Canvas/Items/Stickers", "Canvas/Done", "Canvas/Tools/RotateLeft",
-                             "Canvas/Tools/Delete", "Canvas/SubItems/1", "Canvas/SubItems/7", "Canvas/Final/Home",
+                             "Canvas/Tools/Delete", "Canvas/Palette/SubItems/1", "Canvas/Palette/SubItems/4", "Canvas/Final/Home",
                              "Canvas/Final/Rate", "Canvas/NavBar/Settings"}) {
       GameObject* o = object(path);
       ASSERT_TRUE(o) << path;

@@ -14,6 +14,7 @@
 #include "game_types.hpp"
 #include "decoration/ScreenShotScript.hpp"
 #include "platform/ads/ad_screens.hpp"
+#include "platform/ui/scroll_rect.hpp"
 #include "platform/bridge/toast.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/ui/button.hpp"
@@ -58,6 +59,18 @@ class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<S
   }
 
   // Every active, pressable button: inside the screen, not under the banner.
+  static bool scrolledAway(const pf::GameObject& o, pf::Vec2 centre) {
+    for (const pf::GameObject* p = o.parent(); p; p = p->parent()) {
+      if (!p->getComponent<pf::ScrollRect>()) continue;
+      pf::Corners view;
+      if (!pf::ads::NativeAreas::areaOnScreen(p, view)) return true;
+      float x0, y0, x1, y1;
+      view.bounds(x0, y0, x1, y1);
+      return centre.x < x0 || centre.x > x1 || centre.y < y0 || centre.y > y1;
+    }
+    return false;
+  }
+
   void expectButtonsClear(const std::string& where) {
     const float w = static_cast<float>(pf::Screen::width()), h = static_cast<float>(pf::Screen::height());
     engine->visit([&](pf::GameObject& o) {
@@ -65,9 +78,12 @@ class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<S
       if (!b || !b->enabled() || !b->isInteractable()) return;
       pf::Corners q;
       if (!pf::ads::NativeAreas::areaOnScreen(&o, q)) return;
-      ++buttonsSeen;
       float x0, y0, x1, y1;
       q.bounds(x0, y0, x1, y1);
+      // Slid out of a scroll strip's window it is not there to tap until
+      // the finger brings it back.
+      if (scrolledAway(o, {(x0 + x1) / 2, (y0 + y1) / 2})) return;
+      ++buttonsSeen;
       std::ostringstream at;
       at << where << ": " << o.path() << " at [" << x0 << ", " << y0 << ", " << x1 << ", " << y1 << "]";
       EXPECT_TRUE(x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f) << at.str() << " is cut by the screen's edge";

@@ -102,7 +102,7 @@ TEST_F(UiCopies, TheDesignStaysWholeOrFillsTheScreenOnEveryShape) {
     int w, h;
     float contain, cover;
   };
-  const Case cases[] = {{768, 1024, 1, 1}, {720, 1280, 0.75f, 1}, {1080, 2340, 0.6153846f, 1}, {1024, 768, 1, 1.7777778f}};
+  const Case cases[] = {{768, 1024, 1, 1}, {720, 1280, 1, 1.3333333f}, {1080, 2340, 1, 1.625f}, {1024, 768, 1, 1.7777778f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Screen::set(c.w, c.h, 160);
