@@ -57,27 +57,31 @@ void AdsTest::resetSettings() {
 
 void AdsTest::SetUp() {
   EngineTest::SetUp();
-  resetSettings();
-  pf::Screen::set(768, 1024, 160);
+  setUpEngine();
+}
+
+void AdsTest::TearDown() {
+  EngineTest::TearDown();
+  heard().clear();
+}
+
+void AdsTest::restart() {
+  const auto stored = pf::Settings::all();
+  engine.reset();
+  heard().clear();
+  engine = std::make_unique<pf::Engine>();
+  pf::Log::setQuiet(true);
+  pf::test::restoreSettings(stored);
+  setUpEngine();
+}
+
+void AdsTest::setUpEngine() {
+  loadShippedDeployment();
   pf::registerUiTypes();
   registerAndroidTypes();
   registerAdsTypes();
   pf::registerType<AdsProbe>("AdsProbe");
   heard().clear();
-  hook(*engine);
-}
-
-void AdsTest::TearDown() {
-  EngineTest::TearDown();
-  resetSettings();
-  pf::Screen::set(768, 1024, 160);
-}
-
-void AdsTest::restart() {
-  engine.reset();
-  pf::Events::clear();
-  heard().clear();
-  engine = std::make_unique<pf::Engine>();
   hook(*engine);
 }
 

@@ -32,10 +32,6 @@ class AndroidBridge : public pf::test::EngineTest {
     registerAndroidTypes();
     pf::attachBridge(*engine);
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    resetSettings();
-  }
   static void resetSettings() {
     pf::Settings::openInMemory();
     auto text = pf::Resources::text("Settings/defaults.json");

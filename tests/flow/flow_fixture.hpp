@@ -34,20 +34,15 @@ class FlowTest : public pf::test::EngineTest {
     EngineTest::SetUp();
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
-    pf::Settings::openInMemory();
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::Audio::initRecording();
-    pf::AudioListener::setPause(false);
-    pf::Screen::set(768, 1024, 160);
     pf::installPlatform(*engine);
     registerFlowTypes();  // and the types the flow's scenes place
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {
-    pf::AudioListener::setPause(false);
     EngineTest::TearDown();
     pf::Audio::shutdown();
-    pf::Settings::openInMemory();
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
   }

@@ -72,10 +72,6 @@ class GameTest : public pf::test::EngineTest {
     registerTestTypes();
     engine->inputPhase = [this] { engine->service<pf::Input>().process(); };
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    pf::Screen::set(768, 1024, 160);
-  }
   static void registerTestTypes();
 
   GameObject* object(const std::string& name) const { return engine->find(name); }

@@ -50,14 +50,32 @@ class ShellTestBase : public pf::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    pf::Settings::openInMemory();
-    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
-    pf::Audio::initRecording();
-    pf::AudioListener::setPause(false);
-    pf::Screen::set(768, 1024, 160);
     // The hand-over record is process-wide: every test starts from nothing.
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
+    pf::Audio::initRecording();
+    setUpEngine();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Constants::sceneToLoad.reset();
+    Constants::showAdOnLoad = false;
+  }
+
+  // A new engine for one case of a table, as the fixture made the first; the
+  // stored settings carry over, as the player's file outlives a run.
+  void freshEngine() {
+    const auto stored = pf::Settings::all();
+    engine.reset();
+    engine = std::make_unique<pf::Engine>();
+    pf::Log::setQuiet(true);
+    pf::test::restoreSettings(stored);
+    setUpEngine();
+  }
+
+  // What every engine of these tests holds besides its defaults.
+  void setUpEngine() {
+    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::installPlatform(*engine);
     registerGameAudioTypes();
     registerAndroidTypes();
@@ -65,23 +83,6 @@ class ShellTestBase : public pf::test::EngineTest {
     registerSnapshotTypes();
     registerShellTypes();
     registerFlowTypes();
-  }
-  void TearDown() override {
-    pf::AudioListener::setPause(false);
-    EngineTest::TearDown();
-    Constants::sceneToLoad.reset();
-    Constants::showAdOnLoad = false;
-    pf::Settings::openInMemory();
-    pf::Screen::set(768, 1024, 160);
-  }
-
-  // A new engine for one case of a table, as the fixture made the first.
-  void freshEngine() {
-    pf::AudioListener::setPause(false);
-    engine.reset();
-    pf::Events::clear();
-    engine = std::make_unique<pf::Engine>();
-    pf::installPlatform(*engine);
   }
 
   // A scene with the audio object, the navigation bar and the dialogs as every

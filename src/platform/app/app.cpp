@@ -117,36 +117,36 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   }
   IMG_Init(IMG_INIT_PNG);
 
-  Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
-  for (auto& [k, v] : opt.settings) {
-    if (isInteger(v))
-      Settings::setInt(k, std::stoi(v));
-    else
-      Settings::setString(k, v);
-  }
-  if (!opt.assets.empty()) {
-    std::vector<std::string> extra;
-    size_t start = 0;
-    while (start <= opt.assets.size()) {
-      size_t c = opt.assets.find(':', start);
-      std::string part = opt.assets.substr(start, c == std::string::npos ? std::string::npos : c - start);
-      if (!part.empty()) extra.push_back(part);
-      if (c == std::string::npos) break;
-      start = c + 1;
-    }
-    for (auto it = extra.rbegin(); it != extra.rend(); ++it) Resources::addRoot(*it, true);
-  }
-  if (auto text = Resources::text("Settings/defaults.json")) {
-    std::string why;
-    if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
-  }
-  Screen::set(opt.screenW, opt.screenH, opt.dpi);
-  // For this run only: never written into the player's settings file.
-  if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
-
   int status = 0;
   {
+    // The one place the engine is built: every subsystem lives inside it.
     Engine engine;
+    Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+    for (auto& [k, v] : opt.settings) {
+      if (isInteger(v))
+        Settings::setInt(k, std::stoi(v));
+      else
+        Settings::setString(k, v);
+    }
+    if (!opt.assets.empty()) {
+      std::vector<std::string> extra;
+      size_t start = 0;
+      while (start <= opt.assets.size()) {
+        size_t c = opt.assets.find(':', start);
+        std::string part = opt.assets.substr(start, c == std::string::npos ? std::string::npos : c - start);
+        if (!part.empty()) extra.push_back(part);
+        if (c == std::string::npos) break;
+        start = c + 1;
+      }
+      for (auto it = extra.rbegin(); it != extra.rend(); ++it) Resources::addRoot(*it, true);
+    }
+    if (auto text = Resources::text("Settings/defaults.json")) {
+      std::string why;
+      if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
+    }
+    Screen::set(opt.screenW, opt.screenH, opt.dpi);
+    // For this run only: never written into the player's settings file.
+    if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
     engine.seed(opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     registerPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();

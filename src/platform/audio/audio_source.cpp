@@ -116,14 +116,15 @@ void registerAudioTypes() { registerType<AudioSource>("AudioSource"); }
 // ---- AudioListener ----
 
 namespace {
+// The engine's pause of its sounds; the pause ends with the engine.
 struct ListenerState {
   bool game = false;
   bool app = false;
+  ~ListenerState() {
+    if (game || app) Audio::pauseAll(false);
+  }
 };
-ListenerState& listener() {
-  static ListenerState s;
-  return s;
-}
+ListenerState& listener() { return Engine::current().service<ListenerState>(); }
 }  // namespace
 
 void AudioListener::setPause(bool paused) {

@@ -16,7 +16,6 @@ Engine* g_current = nullptr;
 Engine::Engine() : scenes_(std::make_unique<SceneManager>()), tweens_(std::make_unique<Tweens>()) {
   previous_ = g_current;
   g_current = this;
-  Events::setClock([this] { return time_; });
 }
 
 Engine::~Engine() {
@@ -27,15 +26,16 @@ Engine::~Engine() {
   scheduler_.clear();
   tweens_->clear();
   live_.clear();
-  services_.clear();
-  while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
-  g_current = previous_;
-  if (g_current) {
-    Engine* e = g_current;
-    Events::setClock([e] { return e->time_; });
-  } else {
-    Events::setClock({});
+  // Newest first. A service that reaches another while it goes may bring it
+  // back; that one goes in the next round.
+  while (!serviceOrder_.empty()) {
+    services_.clear();
+    auto order = std::move(serviceOrder_);
+    serviceOrder_.clear();
+    while (!order.empty()) order.pop_back();
   }
+  services_.clear();
+  g_current = previous_;
 }
 
 Engine& Engine::current() {

@@ -25,7 +25,9 @@
 #include <vector>
 
 #include "platform/calls/scheduler.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
 
 namespace pf {
 
@@ -104,6 +106,8 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
+  EventLog& eventLog() { return log_; }
+  TypeTable& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
   Tweens& tweens() { return *tweens_; }
@@ -136,6 +140,10 @@ class Engine {
   int targetFrameRate_ = 60;
   bool quit_ = false;
 
+  // Declared first, so they outlive everything that may log or look up a type
+  // while the engine goes.
+  EventLog log_;
+  TypeTable types_;
   std::vector<std::shared_ptr<Component>> live_;
   std::vector<std::shared_ptr<GameObject>> persistent_;
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;

@@ -45,11 +45,7 @@ class AudioSourceTest : public EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();  // the scene goes first, then the sound backend
-    AudioListener::setPause(false);
-    AudioListener::setApplicationPaused(false);
     Audio::shutdown();
-    Resources::setRoots(KITCHEN_DEFAULT_ASSETS);
-    Resources::clearCache();
   }
 
   // A "Kitchen" root with one child "Sfx" carrying the given AudioSource fields.

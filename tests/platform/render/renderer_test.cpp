@@ -1,3 +1,4 @@
+#include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ TEST(RenderRenderer, DummyDriverIsSoftwareWithoutCustomBlending) {
 }
 
 TEST(RenderRenderer, FallsBackToSoftwareAndSaysWhy) {
+  Engine engine;  // keeps the log
   auto r = test::makeRenderer({"missing", "no-such-driver"});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->name(), "software");

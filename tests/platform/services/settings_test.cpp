@@ -253,10 +253,6 @@ namespace {
 
 class DeploymentSettingsTest : public test::ServicesTest {
  protected:
-  void TearDown() override {
-    Settings::loadDeployment("{}");
-    test::ServicesTest::TearDown();
-  }
   test::TempDir work_;
 };
 
