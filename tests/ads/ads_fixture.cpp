@@ -43,9 +43,9 @@ void loadShippedDeployment() {
 }
 
 void hook(pf::Engine& e) {
-  pf::Engine* engine = &e;
-  e.inputPhase = [engine] { engine->service<pf::Input>().process(); };
+  e.frame.input = &e.service<pf::Input>();
   pf::attachBridge(e);
+  pf::ads::attachAds(e);
 }
 
 }  // namespace

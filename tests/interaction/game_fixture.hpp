@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/tween/animator.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/screen.hpp"
@@ -70,7 +71,8 @@ class GameTest : public pf::test::EngineTest {
     registerInteractionTypes();
     registerShellLayoutTypes();
     registerTestTypes();
-    engine->inputPhase = [this] { engine->service<pf::Input>().process(); };
+    engine->frame.input = &engine->service<pf::Input>();
+    engine->frame.contacts = &engine->service<pf::Physics>();
   }
   static void registerTestTypes();
 

@@ -2,6 +2,7 @@
 // A fresh engine per test, on the fixed-step clock, with the log kept quiet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,13 @@
 #include "platform/services/settings.hpp"
 
 namespace pf::test {
+
+// A place of the frame filled by a test's own function.
+struct CallPart : FramePart {
+  explicit CallPart(std::function<void()> f) : fn(std::move(f)) {}
+  void runFrame(Engine&) override { fn(); }
+  std::function<void()> fn;
+};
 
 // Puts stored values (from Settings::all() of an engine gone) into the current one.
 inline void restoreSettings(const std::map<std::string, Settings::Value>& stored) {

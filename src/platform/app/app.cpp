@@ -169,7 +169,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
     Frames& frames = engine.service<Frames>();
     frames.renderer = renderer.get();
-    engine.renderPhase = [&frames] { frames.render(); };
+    engine.frame.render = &frames;
 
     Audio::init(opt.headless);
 
@@ -205,7 +205,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       }
     }
     frames.renderer = nullptr;
-    engine.renderPhase = nullptr;
+    engine.frame.render = nullptr;
     // The engine goes first (its objects stop their sounds), then devices.
   }
   Audio::shutdown();

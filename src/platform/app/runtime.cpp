@@ -1,5 +1,6 @@
 #include "platform/app/runtime.hpp"
 
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/app/gallery.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/bridge/bridge.hpp"
@@ -24,12 +25,12 @@ void registerPlatformTypes() {
 
 void installPlatform(Engine& engine) {
   registerPlatformTypes();
-  // Input first; the bridge puts its main-thread results in front of it.
-  Engine* e = &engine;
-  engine.inputPhase = [e] { e->service<Input>().process(); };
-  engine.service<Physics>();  // takes the contacts phase
+  // Each part in its place of the frame; Engine::step says the order.
+  engine.frame.input = &engine.service<Input>();
+  engine.frame.contacts = &engine.service<Physics>();
   attachAudio(engine);
   attachBridge(engine);
+  ads::attachAds(engine);
 }
 
 }  // namespace pf

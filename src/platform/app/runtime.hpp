@@ -1,6 +1,7 @@
 #pragma once
-// Puts the platform's pieces into an engine: component types, input, audio,
-// contacts and the bridge. The app and game-level tests call it.
+// Puts the platform's pieces into an engine: component types, and input,
+// contacts, sound, the bridge and the ads in their places of the frame. The
+// app and game-level tests call it.
 namespace pf {
 
 class Engine;

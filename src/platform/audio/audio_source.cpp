@@ -147,20 +147,11 @@ bool AudioListener::applicationPaused() { return listener().app; }
 // ---- Frame hook ----
 
 namespace {
-struct AudioFrameHook {
-  Engine* engine;
-  std::function<void()> before;
-  void operator()() const {
-    if (before) before();
-    Audio::update(engine->unscaledDeltaTime());
-  }
+struct SoundClock : FramePart {
+  void runFrame(Engine& engine) override { Audio::update(engine.unscaledDeltaTime()); }
 };
 }  // namespace
 
-void attachAudio(Engine& engine) {
-  if (engine.afterFramePhase.target<AudioFrameHook>()) return;
-  AudioFrameHook hook{&engine, std::move(engine.afterFramePhase)};
-  engine.afterFramePhase = std::move(hook);
-}
+void attachAudio(Engine& engine) { engine.frame.sound = &engine.service<SoundClock>(); }
 
 }  // namespace pf

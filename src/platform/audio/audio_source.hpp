@@ -81,10 +81,9 @@ class AudioListener {
 // Registers AudioSource for scene files, named calls and bound events.
 void registerAudioTypes();
 
-// Once at start-up: the sound backend advances at the end of every frame by
-// the frame's unscaled time, so a frozen game (time scale 0) still hears its
-// sounds end. Chains whatever afterFramePhase the engine had; a second call
-// changes nothing.
+// Plugs the sound clock into the engine's frame: the sound backend advances at
+// the end of every frame by the frame's unscaled time, so a frozen game (time
+// scale 0) still hears its sounds end.
 void attachAudio(Engine& engine);
 
 }  // namespace pf

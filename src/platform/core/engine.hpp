@@ -1,18 +1,6 @@
 #pragma once
-// The engine: objects, scenes, time and the frame.
-//
-// One frame, in this order:
-//   1. time advances (scaled by the time scale; 0 stops game time)
-//   2. input events (pointer, keys)
-//   3. start of components that have not started, then update of every
-//      active and enabled component, in creation order
-//   4. named calls and routine waits that are due
-//   5. tweens
-//   6. trigger contacts
-//   7. routines waiting for the end of the frame
-//   8. render (and frame capture)
-//   9. destruction of what was destroyed during the frame
-//  10. a requested scene load
+// The engine: objects, scenes, time and the frame, and every subsystem of a
+// run (services). Engine::step is the frame; its order is written there once.
 // Exceptions thrown by a component are caught where the engine calls it,
 // logged, and the frame goes on.
 #include <cstdint>
@@ -25,6 +13,7 @@
 #include <vector>
 
 #include "platform/calls/scheduler.hpp"
+#include "platform/core/frame_part.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/registry.hpp"
@@ -66,11 +55,18 @@ class Engine {
   // Runs frames of dt until pred() holds or maxSeconds pass; returns pred().
   bool runUntil(const std::function<bool()>& pred, double maxSeconds, float dt = 1.0f / 60.0f);
 
-  // Phases supplied by the presentation layer.
-  std::function<void()> inputPhase;
-  std::function<void()> contactsPhase;
-  std::function<void()> renderPhase;
-  std::function<void()> afterFramePhase;
+  // The frame's places for the parts above core, each called by name in step().
+  // Empty places are skipped (a logic-only test needs no renderer).
+  struct Frame {
+    FramePart* adEvents = nullptr;         // what the simulated ad networks posted
+    FramePart* uiThreadResults = nullptr;  // what the UI thread posted to the main loop
+    FramePart* input = nullptr;            // pointer and key events
+    FramePart* contacts = nullptr;         // trigger contacts
+    FramePart* render = nullptr;           // drawing (a capture reads what it drew)
+    FramePart* sound = nullptr;            // the voices' clock, on unscaled time
+    FramePart* overlays = nullptr;         // toasts and ad screens, on unscaled time
+  };
+  Frame frame;
 
   // Objects.
   // A new object in the active scene (or under parent), awake at once.
@@ -131,6 +127,7 @@ class Engine {
 
  private:
   void runStartsAndUpdates();
+  void runPart(FramePart* part);
   void destroyNow(GameObject* o);
 
   double time_ = 0, unscaledTime_ = 0;

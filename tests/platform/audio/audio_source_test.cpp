@@ -188,7 +188,8 @@ TEST_F(AudioSourceTest, BoundEventsReachTheSourceByName) {
 
 TEST_F(AudioSourceTest, FramesCountUnscaledTimeThroughOneChainedHook) {
   int before = 0;
-  engine->afterFramePhase = [&before] { ++before; };
+  CallPart overlays([&before] { ++before; });
+  engine->frame.overlays = &overlays;
   attachAudio(*engine);
   attachAudio(*engine);  // a second call must not make sounds run twice as fast
   loadKitchen(R"(, "clip": "Sounds/pop")");
