@@ -24,6 +24,8 @@ void registerGameTypes() {
 
 pf::GameHooks gameHooks() {
   pf::GameHooks h;
+  h.app.name = "cookie-kitchen";
+  h.app.title = "Christmas Cookie Kitchen";
   h.registerTypes = registerGameTypes;
   return h;
 }

@@ -10,6 +10,9 @@
 #include "flow/MainMenuScene.hpp"
 #include "flow/SelectionScene.hpp"
 #include "flow/SplashScene.hpp"
+
+#include <nlohmann/json.hpp>
+
 #include "platform/app/driver.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/tween/animator.hpp"
@@ -31,11 +34,11 @@ void registerFlowTypes() {
   pf::registerType<LoadingScene>("LoadingScene");
   pf::registerType<MainMenuScene>("MainMenuScene");
   pf::registerType<FinalMenu>("FinalMenu");
-  pf::setHandoverSource([] {
-    pf::Handover h;
-    h.sceneToLoad = Constants::sceneToLoad;
-    h.showAdOnLoad = Constants::showAdOnLoad;
-    return h;
+  pf::setDumpSection("handover", [] {
+    nlohmann::json h;
+    h["sceneToLoad"] = Constants::sceneToLoad ? nlohmann::json(*Constants::sceneToLoad) : nlohmann::json(nullptr);
+    h["showAdOnLoad"] = Constants::showAdOnLoad;
+    return h.dump();
   });
 }
 

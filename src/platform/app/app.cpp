@@ -94,11 +94,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   Options opt;
   std::string error;
   if (!parseOptions(argc, argv, opt, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), usage().c_str());
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage(hooks.app.name).c_str());
     return 2;
   }
   if (opt.help) {
-    std::printf("%s", usage().c_str());
+    std::printf("%s", usage(hooks.app.name).c_str());
     return 0;
   }
   if (opt.headless) {
@@ -121,6 +121,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   {
     // The one place the engine is built: every subsystem lives inside it.
     Engine engine;
+    engine.app() = hooks.app;
     Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
     for (auto& [k, v] : opt.settings) {
       if (isInteger(v))
@@ -158,6 +159,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     ro.width = opt.screenW;
     ro.height = opt.screenH;
     ro.fullscreen = opt.fullscreen;
+    ro.title = hooks.app.title;
     std::string rerr;
     std::unique_ptr<Renderer> renderer = Renderer::create(ro, &rerr);
     if (!renderer) {

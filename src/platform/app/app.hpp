@@ -2,12 +2,15 @@
 // The game binary: start-up, the window or headless loop, shut-down.
 #include <functional>
 
+#include "platform/core/engine.hpp"
+
 namespace pf {
 
 class Engine;
 
-// Game code gives its component types and its start-up work here.
+// Game code gives its words, its component types and its start-up work here.
 struct GameHooks {
+  AppInfo app;
   std::function<void()> registerTypes;
   std::function<void(Engine&)> beforeFirstScene;
 };

@@ -17,8 +17,8 @@ bool toLong(const std::string& s, long long& out) {
 }
 }  // namespace
 
-std::string usage() {
-  return "Usage: cookie-kitchen [options]\n"
+std::string usage(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
          "  --fullscreen            fill the desktop\n"
          "  --headless              no window, no sound device, fixed-step clock\n"
          "  --script FILE           run a driver script (with --headless)\n"

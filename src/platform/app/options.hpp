@@ -28,6 +28,6 @@ struct Options {
 
 // Parses argv; on a bad option returns false with a message.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
-std::string usage();
+std::string usage(const std::string& program);
 
 }  // namespace pf

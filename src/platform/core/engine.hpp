@@ -25,6 +25,12 @@ class Scene;
 class SceneManager;
 class Tweens;
 
+// Who the engine runs: the app gives its words here, the engine has none of its own.
+struct AppInfo {
+  std::string name = "game";   // the program, its settings folder and its web client
+  std::string title = "Game";  // the window
+};
+
 class Engine {
  public:
   Engine();
@@ -102,6 +108,7 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
+  AppInfo& app() { return app_; }
   EventLog& eventLog() { return log_; }
   TypeTable& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
@@ -141,6 +148,7 @@ class Engine {
   // while the engine goes.
   EventLog log_;
   TypeTable types_;
+  AppInfo app_;
   std::vector<std::shared_ptr<Component>> live_;
   std::vector<std::shared_ptr<GameObject>> persistent_;
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;

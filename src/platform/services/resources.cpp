@@ -26,7 +26,7 @@ struct Cache {
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
   Cache() {
-    std::stringstream ss(std::string(KITCHEN_DEFAULT_ASSETS));
+    std::stringstream ss(std::string(PF_ASSET_ROOTS));
     std::string part;
     while (std::getline(ss, part, ':'))
       if (!part.empty()) roots.push_back(part);

@@ -215,10 +215,11 @@ void Settings::openInMemory() { state() = State{}; }
 std::string Settings::defaultDir() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   // Relative values are invalid by the XDG rules and are ignored.
-  if (xdg && *xdg == '/') return std::string(xdg) + "/cookie-kitchen";
+  const std::string folder = Engine::current().app().name;
+  if (xdg && *xdg == '/') return std::string(xdg) + "/" + folder;
   std::string home = homeDir();
   if (home.empty()) return {};
-  return home + "/.config/cookie-kitchen";
+  return home + "/.config/" + folder;
 }
 
 const std::string& Settings::dir() { return state().dir; }

@@ -32,7 +32,7 @@ class Image : public Component, public Drawable {
 };
 
 // Cuts what is drawn after its object among the object's siblings, in the
-// shape of the object's picture (a bite out of a cookie).
+// shape of the object's picture (a bite taken out of it).
 class Mask : public Component {
  public:
   bool showMaskGraphic = false;  // draw the cutting picture itself too

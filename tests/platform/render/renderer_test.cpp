@@ -88,6 +88,7 @@ TEST(RenderWindow, PortraitResizableWindowMapsPointerThroughTheLetterbox) {
   o.windowWidth = 300;
   o.windowHeight = 400;
   o.videoDriver = "offscreen";  // a real window needs no display with this driver
+  o.title = "Christmas Cookie Kitchen";  // the app's, given as the game gives it
   auto r = Renderer::create(o);
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->window());
