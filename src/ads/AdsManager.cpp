@@ -4,7 +4,7 @@
 #include "ads/ClipwaveAdsScript.hpp"
 #include "ads/FBBannerAd.hpp"
 #include "ads/FBInterstitialAd.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/ads/analytics.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/services/settings.hpp"

@@ -1,6 +1,6 @@
 #include "audio/Sfx.hpp"
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"

@@ -1,8 +1,8 @@
 #include "flow/MainMenuScene.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

@@ -1,7 +1,7 @@
 #include "flow/SplashScene.hpp"
 
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 

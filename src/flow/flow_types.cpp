@@ -4,7 +4,7 @@
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "flow/FinalMenu.hpp"
 #include "flow/LoadingScene.hpp"
 #include "flow/MainMenuScene.hpp"

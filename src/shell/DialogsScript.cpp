@@ -4,7 +4,7 @@
 
 #include "ads/AdsManager.hpp"
 #include "android/ShowToast.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/SceneFlow.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"

@@ -2,8 +2,8 @@
 
 #include "audio/Sfx.hpp"
 #include "decoration/ScreenShotScript.hpp"
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/open_url.hpp"

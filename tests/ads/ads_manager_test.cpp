@@ -8,7 +8,7 @@
 
 #include "ads/AdMessages.hpp"
 #include "ads/ads_fixture.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/ads/analytics.hpp"
 #include "platform/services/settings.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_fixture.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/button.hpp"

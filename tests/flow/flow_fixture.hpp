@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "flow/flow_types.hpp"
 #include "platform/app/driver.hpp"
 #include "platform/app/runtime.hpp"

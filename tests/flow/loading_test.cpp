@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flow/LoadingScene.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/SceneFlow.hpp"
 #include "flow/flow_fixture.hpp"
 #include "platform/ui/image.hpp"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "flow/SelectionScene.hpp"
 #include "flow/flow_fixture.hpp"
 #include "platform/tween/tween.hpp"

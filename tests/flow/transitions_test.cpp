@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "flow/flow_fixture.hpp"
 
 namespace kitchen::test {

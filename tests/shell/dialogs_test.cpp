@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services_fixture.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decoration/ScreenShotScript.hpp"
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/services/settings.hpp"

@@ -25,7 +25,7 @@
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
 #include "decoration/snapshot_types.hpp"
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "flow/flow_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/settings.hpp"
 
