@@ -14,7 +14,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/storage.hpp"
+#include "platform/services/files.hpp"
 
 namespace pf {
 namespace {
