@@ -76,6 +76,7 @@ void AdsTest::restart() {
 }
 
 void AdsTest::setUpEngine() {
+  pf::Resources::provideContent(*engine);
   loadShippedDeployment();
   pf::registerUiTypes();
   registerAndroidTypes();

@@ -9,6 +9,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 
 namespace pf::test {
@@ -37,6 +38,7 @@ class EngineTest : public ::testing::Test {
     // screen and types start empty.
     engine = std::make_unique<Engine>();
     Log::setQuiet(true);
+    Resources::provideContent(*engine);
   }
   void TearDown() override { engine.reset(); }
 

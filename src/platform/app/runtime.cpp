@@ -6,6 +6,7 @@
 #include "platform/bridge/bridge.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/services/resources.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/tween/animator.hpp"
@@ -25,6 +26,7 @@ void registerPlatformTypes() {
 
 void installPlatform(Engine& engine) {
   registerPlatformTypes();
+  Resources::provideContent(engine);
   // Each part in its place of the frame; Engine::step says the order.
   engine.frame.input = &engine.service<Input>();
   engine.frame.contacts = &engine.service<Physics>();

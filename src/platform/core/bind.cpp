@@ -1,8 +1,6 @@
 #include "platform/core/bind.hpp"
 
-#include "platform/audio/audio.hpp"
 #include "platform/core/prefab.hpp"
-#include "platform/services/resources.hpp"
 
 namespace pf {
 
@@ -55,61 +53,6 @@ CallArg readCallArg(const json& j, LoadContext& ctx, const std::function<void(Ga
     return Ref<GameObject>();
   }
   ctx.fail("expected an argument: a number, a text, true/false or {\"object\": path}");
-}
-
-void FieldTraits<SpritePtr>::read(const json& j, LoadContext& ctx, SpritePtr& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a picture path");
-  out = Resources::sprite(j.get<std::string>());
-  if (!out) ctx.fail("no picture at " + j.get<std::string>());
-}
-
-void FieldTraits<std::shared_ptr<AudioClip>>::read(const json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a sound path");
-  out = Resources::clip(j.get<std::string>());
-  if (!out) ctx.fail("no sound at " + j.get<std::string>());
-}
-
-void FieldTraits<std::shared_ptr<const Prefab>>::read(const json& j, LoadContext& ctx,
-                                                      std::shared_ptr<const Prefab>& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a template path");
-  out = Resources::prefab(j.get<std::string>());
-  if (!out) ctx.fail("no template at " + j.get<std::string>());
-}
-
-void FieldTraits<AnimationCurve>::read(const json& j, LoadContext& ctx, AnimationCurve& out) {
-  if (j.is_object() && j.contains("linear")) {
-    const json& l = j["linear"];
-    if (!l.is_array() || l.size() != 4) ctx.fail("expected {\"linear\": [t0, v0, t1, v1]}");
-    out = AnimationCurve::linear(readNumber(l[0], ctx), readNumber(l[1], ctx), readNumber(l[2], ctx), readNumber(l[3], ctx));
-    return;
-  }
-  if (!j.is_array()) ctx.fail("expected a list of keys");
-  std::vector<Keyframe> keys;
-  for (auto& k : j) {
-    if (!k.is_object()) ctx.fail("expected a key {\"time\", \"value\", \"inTangent\", \"outTangent\"}");
-    Keyframe f;
-    for (auto& [name, v] : k.items()) {
-      if (name == "time") f.time = readNumber(v, ctx);
-      else if (name == "value") f.value = readNumber(v, ctx);
-      else if (name == "inTangent") f.inTangent = readNumber(v, ctx);
-      else if (name == "outTangent") f.outTangent = readNumber(v, ctx);
-      else ctx.fail("unknown key field " + name);
-    }
-    keys.push_back(f);
-  }
-  out = AnimationCurve(std::move(keys));
 }
 
 namespace detail {

@@ -15,21 +15,18 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/field_reader.hpp"
 #include "platform/core/load_context.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/render/sprite.hpp"
-#include "platform/tween/curve.hpp"
 
 namespace pf {
 
 using json = nlohmann::json;
-class AudioClip;
 class Prefab;
 
-// Reading one field value of type T from a scene file. Specialise for new types.
-template <class T, class Enable = void>
-struct FieldTraits;
+// Reading one field value of type T from a scene file (core/field_reader.hpp).
+// Specialise for new types, next to the type.
 
 template <>
 struct FieldTraits<bool> {
@@ -86,31 +83,11 @@ struct FieldTraits<Color> {
   static void read(const json& j, LoadContext& ctx, Color& out) { out = readColor(j, ctx); }
 };
 
-// Resources by path: "GameImages/...", "Sounds/...", "Prefabs/..." (null for none).
-template <>
-struct FieldTraits<SpritePtr> {
-  static void read(const json& j, LoadContext& ctx, SpritePtr& out);
-};
-template <>
-struct FieldTraits<std::shared_ptr<AudioClip>> {
-  static void read(const json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out);
-};
-template <>
-struct FieldTraits<std::shared_ptr<const AudioClip>> {
-  static void read(const json& j, LoadContext& ctx, std::shared_ptr<const AudioClip>& out) {
-    std::shared_ptr<AudioClip> c;
-    FieldTraits<std::shared_ptr<AudioClip>>::read(j, ctx, c);
-    out = c;
-  }
-};
+// Templates by path: "Prefabs/..." (null for none). Read through the
+// resources (services/resource_fields.cpp).
 template <>
 struct FieldTraits<std::shared_ptr<const Prefab>> {
   static void read(const json& j, LoadContext& ctx, std::shared_ptr<const Prefab>& out);
-};
-// [{"time":0,"value":0,"inTangent":0,"outTangent":1}, ...] or {"linear": [t0, v0, t1, v1]}.
-template <>
-struct FieldTraits<AnimationCurve> {
-  static void read(const json& j, LoadContext& ctx, AnimationCurve& out);
 };
 
 // Object references: a path in the scene ("Canvas/Help"), or null.

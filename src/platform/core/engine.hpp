@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <map>
 #include <string>
@@ -24,6 +25,15 @@ class Component;
 class Scene;
 class SceneManager;
 class Tweens;
+
+class Prefab;
+
+// Where scene files and templates come from: the app hands its resources in
+// (Resources::provideContent); without them nothing loads from a file.
+struct Content {
+  std::function<std::optional<std::string>(const std::string& path)> text;
+  std::function<std::shared_ptr<const Prefab>(const std::string& path)> prefab;
+};
 
 // Who the engine runs: the app gives its words here, the engine has none of its own.
 struct AppInfo {
@@ -109,6 +119,7 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
   AppInfo& app() { return app_; }
+  Content& content() { return content_; }
   EventLog& eventLog() { return log_; }
   TypeTable& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
@@ -149,6 +160,7 @@ class Engine {
   EventLog log_;
   TypeTable types_;
   AppInfo app_;
+  Content content_;
   std::vector<std::shared_ptr<Component>> live_;
   std::vector<std::shared_ptr<GameObject>> persistent_;
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;

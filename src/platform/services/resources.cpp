@@ -172,4 +172,9 @@ void Resources::clearCache() {
   c.prefabs.clear();
 }
 
+void Resources::provideContent(Engine& engine) {
+  engine.content().text = [](const std::string& path) { return Resources::text(path); };
+  engine.content().prefab = [](const std::string& path) { return Resources::prefab(path); };
+}
+
 }  // namespace pf
