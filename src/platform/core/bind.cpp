@@ -1,8 +1,62 @@
 #include "platform/core/bind.hpp"
 
+#include <cctype>
+
 #include "platform/core/prefab.hpp"
 
 namespace pf {
+
+namespace {
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "a, b or c"
+std::string listed(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " or " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+std::string expectedEnum(const std::vector<std::string>& names, EnumSpelling how) {
+  if (!how.names) {
+    std::vector<std::string> numbered;
+    for (std::size_t i = 0; i < names.size(); ++i) numbered.push_back(std::to_string(i) + " (" + names[i] + ")");
+    return "expected " + listed(numbered);
+  }
+  std::string out = "expected " + listed(names);
+  if (how.numbers) {
+    const std::size_t last = names.size() - 1;
+    out += last == 1 ? " (0 or 1)" : " (0 to " + std::to_string(last) + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+int readEnumIndex(const json& j, LoadContext& ctx, const std::vector<std::string>& names, EnumSpelling how) {
+  const int count = static_cast<int>(names.size());
+  if (how.numbers && j.is_number_integer()) {
+    const auto v = j.get<long long>();
+    if (v >= 0 && v < count) return static_cast<int>(v);
+  }
+  if (how.names && j.is_string()) {
+    const std::string text = j.get<std::string>();
+    for (int i = 0; i < count; ++i)
+      if (text == names[i] || (how.anyCase && lowered(text) == lowered(names[i]))) return i;
+    std::string field = ctx.field;
+    const auto dot = field.rfind('.');
+    if (dot != std::string::npos) field = field.substr(dot + 1);
+    ctx.fail("unknown " + field + " '" + text + "': " + expectedEnum(names, how));
+  }
+  ctx.fail(expectedEnum(names, how));
+  return 0;
+}
 
 float readNumber(const json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.fail("expected a number");

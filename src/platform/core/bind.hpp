@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -49,12 +50,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     out = j.get<T>();
   }
 };
+// Enumerations have names: bind them with TypeBuilder::enumField.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static void read(const json& j, LoadContext& ctx, T& out) {
-    if (!j.is_number_integer()) ctx.fail("expected an enumeration value (a whole number)");
-    out = static_cast<T>(j.get<int>());
-  }
+  static_assert(!std::is_enum_v<T>, "bind an enumeration field with enumField and its names");
+  static void read(const json&, LoadContext&, T&) {}
 };
 template <>
 struct FieldTraits<std::string> {
@@ -63,6 +63,18 @@ struct FieldTraits<std::string> {
     out = j.get<std::string>();
   }
 };
+
+// How an enumeration may be written in a scene file.
+struct EnumSpelling {
+  bool names = true;     // by its names
+  bool anyCase = false;  // the names in any letter case
+  bool numbers = true;   // by its values 0, 1, ... in the order of the names
+};
+// The value (an index into names) an enumeration field holds; anything that
+// is not one of them is refused with the loader's file/object/field message:
+// "expected Scale, Bounce or Wave (0 to 2)", "expected 0 (Dynamic) or
+// 1 (Static)", or for a text that names none "unknown loop 'x': expected ...".
+int readEnumIndex(const json& j, LoadContext& ctx, const std::vector<std::string>& names, EnumSpelling how);
 
 float readNumber(const json& j, LoadContext& ctx);
 Vec2 readVec2(const json& j, LoadContext& ctx);
@@ -193,6 +205,15 @@ class TypeBuilder {
                             }});
     return *this;
   }
+  // An enumeration field, by its names in value order (see readEnumIndex).
+  template <class E>
+  TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names, EnumSpelling how = {}) {
+    static_assert(std::is_enum_v<E>);
+    info_.fields.push_back({name, [member, names = std::move(names), how](Component& c, const void* j, LoadContext& ctx) {
+                              static_cast<T&>(c).*member = static_cast<E>(readEnumIndex(*static_cast<const json*>(j), ctx, names, how));
+                            }});
+    return *this;
+  }
   // A field read by a function of the type (for values that need work on load).
   TypeBuilder& custom(const std::string& name, std::function<void(T&, const json&, LoadContext&)> fn) {
     info_.fields.push_back({name, [fn](Component& c, const void* j, LoadContext& ctx) {
@@ -241,9 +262,14 @@ TypeBuilder<T>& TypeBuilder<T>::base(const std::string& baseName) {
 }
 
 // Registers T under name: T must have `static void Bind(TypeBuilder<T>&)`.
+// Registering the same type again changes nothing; another type under a name
+// already taken is an error (scene files could not tell them apart).
 template <class T>
 void registerType(const std::string& name) {
-  if (Registry::find(name)) return;
+  if (const TypeInfo* known = Registry::find(name)) {
+    if (Registry::findType(typeid(T)) != known) throw std::logic_error("two component types under the name " + name);
+    return;
+  }
   TypeInfo& info = Registry::add(name);
   Registry::mapType(typeid(T), &info);
   info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };

@@ -133,11 +133,7 @@ void EdgeCollider2D::Bind(B& b) {
 
 template <class B>
 void Rigidbody2D::Bind(B& b) {
-  b.custom("bodyType", [](Rigidbody2D& r, const json& j, LoadContext& ctx) {
-    if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 2)
-      ctx.fail("expected 0 (Dynamic), 1 (Kinematic) or 2 (Static)");
-    r.bodyType = static_cast<BodyType2D>(j.get<int>());
-  });
+  b.enumField("bodyType", &Rigidbody2D::bodyType, {"Dynamic", "Kinematic", "Static"}, {.names = false});
 }
 
 void registerPhysicsTypes() {
