@@ -1,9 +1,9 @@
 #include "flow/SplashScene.hpp"
 
-#include "state/GameSettings.hpp"
-#include "state/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

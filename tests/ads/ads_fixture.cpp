@@ -1,14 +1,13 @@
 #include "ads/ads_fixture.hpp"
 
-#include "ads/ads_types.hpp"
-#include "android/android_types.hpp"
+#include "game_types.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/bridge/bridge.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/ui/ui_types.hpp"
+#include "platform/app/runtime.hpp"
 
 namespace kitchen::test {
 
@@ -78,9 +77,8 @@ void AdsTest::restart() {
 void AdsTest::setUpEngine() {
   pf::Resources::provideContent(*engine);
   loadShippedDeployment();
-  pf::registerUiTypes();
-  registerAndroidTypes();
-  registerAdsTypes();
+  pf::registerPlatformTypes();
+  registerGameTypes();
   pf::registerType<AdsProbe>("AdsProbe");
   heard().clear();
   hook(*engine);

@@ -6,7 +6,8 @@
 
 #include "android/MyLibCaller.hpp"
 #include "android/ShowToast.hpp"
-#include "android/android_types.hpp"
+#include "game_types.hpp"
+#include "platform/app/runtime.hpp"
 #include "platform/bridge/bridge.hpp"
 #include "platform/bridge/clipboard.hpp"
 #include "platform/bridge/native_plugin.hpp"
@@ -28,8 +29,8 @@ class AndroidBridge : public pf::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     resetSettings();
-    pf::registerUiTypes();
-    registerAndroidTypes();
+    pf::registerPlatformTypes();
+    registerGameTypes();
     pf::attachBridge(*engine);
   }
   static void resetSettings() {

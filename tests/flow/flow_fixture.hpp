@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "state/Constants.hpp"
-#include "flow/flow_types.hpp"
+#include "game_types.hpp"
 #include "platform/app/driver.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
@@ -37,7 +37,7 @@ class FlowTest : public pf::test::EngineTest {
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::Audio::initRecording();
     pf::installPlatform(*engine);
-    registerFlowTypes();  // and the types the flow's scenes place
+    registerGameTypes();  // every type the flow's scenes place
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "state/GameSettings.hpp"
 #include "flow/flow_fixture.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "interaction/Item.hpp"
-#include "interaction/interaction_types.hpp"
+#include "game_types.hpp"
+#include "platform/app/runtime.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/colliders.hpp"
@@ -64,12 +65,8 @@ class GameTest : public pf::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     pf::Screen::set(768, 1024, 160);
-    pf::registerUiTypes();
-    pf::registerPhysicsTypes();
-    pf::registerAnimationTypes();
-    pf::registerAudioTypes();
-    registerInteractionTypes();
-    registerShellLayoutTypes();
+    pf::registerPlatformTypes();
+    registerGameTypes();
     registerTestTypes();
     engine->frame.input = &engine->service<pf::Input>();
     engine->frame.contacts = &engine->service<pf::Physics>();

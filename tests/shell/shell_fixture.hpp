@@ -1,9 +1,8 @@
 #pragma once
-// A fresh engine per test with the platform and the game's audio, Android, ads,
-// shell and snapshot types, a recording sound backend, an in-memory settings
-// store holding the shipped deployment values (the flow types too, so Next and
-// Home can reach the real loading scene), and a 768 x 1024 screen on which
-// one canvas unit is one pixel.
+// A fresh engine per test with the engine's and the game's types (the flow's
+// too, so Next and Home can reach the real loading scene), a recording sound
+// backend, an in-memory settings store holding the shipped deployment values,
+// and a 768 x 1024 screen on which one canvas unit is one pixel.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,12 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ads_types.hpp"
-#include "android/android_types.hpp"
-#include "audio/audio_types.hpp"
-#include "decoration/snapshot_types.hpp"
 #include "state/Constants.hpp"
-#include "flow/flow_types.hpp"
+#include "game_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -37,7 +32,6 @@
 #include "platform/services/settings.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/screen.hpp"
-#include "shell/shell_types.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace kitchen::test {
@@ -77,12 +71,7 @@ class ShellTestBase : public pf::test::EngineTest {
   void setUpEngine() {
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::installPlatform(*engine);
-    registerGameAudioTypes();
-    registerAndroidTypes();
-    registerAdsTypes();
-    registerSnapshotTypes();
-    registerShellTypes();
-    registerFlowTypes();
+    registerGameTypes();
   }
 
   // A scene with the audio object, the navigation bar and the dialogs as every

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "state/GameSettings.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/settings.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

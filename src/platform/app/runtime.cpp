@@ -1,5 +1,6 @@
 #include "platform/app/runtime.hpp"
 
+#include "platform/ads/ad_info_mark.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/app/gallery.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -22,6 +23,7 @@ void registerPlatformTypes() {
   registerAnimationTypes();
   registerGalleryType();
   registerParticleType();
+  ads::registerAdPlatformTypes();
 }
 
 void installPlatform(Engine& engine) {

@@ -6,6 +6,8 @@ namespace pf {
 
 class Engine;
 
+// Every engine type; the game's own come after (GameHooks::registerTypes), so
+// a game type may take an engine type's fields.
 void registerPlatformTypes();
 void installPlatform(Engine& engine);
 
