@@ -148,6 +148,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     Screen::set(opt.screenW, opt.screenH, opt.dpi);
     // For this run only: never written into the player's settings file.
     if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
+    keepPicturesInDataFolder(opt);
     engine.seed(opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     registerPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();

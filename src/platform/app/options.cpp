@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/services/settings.hpp"
+#include "platform/services/storage.hpp"
+
 namespace pf {
 namespace {
 bool toFloat(const std::string& s, float& out) {
@@ -112,6 +115,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return false;
   }
   return true;
+}
+
+void keepPicturesInDataFolder(const Options& opt) {
+  if (opt.headless && !opt.dataDir.empty()) Settings::setDeployment(Storage::kRootKey, opt.dataDir + "/Pictures");
 }
 
 }  // namespace pf

@@ -30,4 +30,9 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
 std::string usage(const std::string& program);
 
+// For this run only (never stored): a headless run with its own data folder
+// keeps its pictures below it too ("DIR/Pictures"), so it writes nothing
+// outside that folder and --out. Call after the deployment values are loaded.
+void keepPicturesInDataFolder(const Options& opt);
+
 }  // namespace pf
