@@ -4,8 +4,7 @@
 
 namespace pf {
 
-template <class B>
-void Button::Bind(B& b) {
+void Button::Bind(TypeBuilder<Button>& b) {
   b.field("onClick", &Button::onClick);
   b.field("interactable", &Button::interactable);
   b.enumField("transition", &Button::transition, {"None", "ColorTint"});
@@ -13,7 +12,6 @@ void Button::Bind(B& b) {
   b.field("pressedColor", &Button::pressedColor);
   b.method("SetInteractable", &Button::setInteractable);
 }
-template void Button::Bind(TypeBuilder<Button>&);
 
 Image* Button::graphic() const {
   if (Image* g = targetGraphic.get()) return g;

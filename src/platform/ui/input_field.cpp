@@ -38,8 +38,7 @@ void textInput(bool on) {
 
 }  // namespace
 
-template <class B>
-void InputField::Bind(B& b) {
+void InputField::Bind(TypeBuilder<InputField>& b) {
   b.field("text", &InputField::text);
   b.field("placeholder", &InputField::placeholder);
   b.field("characterLimit", &InputField::characterLimit);
@@ -51,7 +50,6 @@ void InputField::Bind(B& b) {
   b.method("ActivateInputField", &InputField::activate);
   b.method("DeactivateInputField", &InputField::deactivate);
 }
-template void InputField::Bind(TypeBuilder<InputField>&);
 
 InputField* InputField::focused() { return focusedRef().get(); }
 

@@ -24,11 +24,9 @@ void Screen::set(int w, int h, float dpi) {
   s.dpi = dpi;
 }
 
-template <class B>
-void Camera::Bind(B& b) {
+void Camera::Bind(TypeBuilder<Camera>& b) {
   b.field("orthographicSize", &Camera::orthographicSize);
 }
-template void Camera::Bind(TypeBuilder<Camera>&);
 
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;

@@ -11,6 +11,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 enum class Orientation { Portrait, Landscape };
 
 struct Screen {
@@ -36,8 +39,7 @@ class Camera : public Component {
   Vec3 worldToScreen(Vec3 world) const;
   float pixelsPerUnit() const;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Camera>& b);
 };
 
 // The main camera's mapping, usable without a camera object.
