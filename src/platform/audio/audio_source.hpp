@@ -6,8 +6,8 @@
 // its object is switched off or destroyed, so a scene that unloads takes its
 // sounds with it while a persistent object's source (the music) lives on.
 //
-// AudioListener is the global pause an open dialog holds; attachAudio() lets
-// the sound backend's clock run with the frames.
+// AudioListener is the engine's pause of all its sounds that an open dialog
+// holds; attachAudio() puts the sound backend's clock in the frame.
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
@@ -68,7 +68,8 @@ class AudioSource : public Component {
 
 // Everything the game hears goes through one listener. Two things hold it: the
 // game (a dialog is up) and the app (sent to the background). Audio resumes
-// when neither does, and then only what was playing goes on.
+// when neither does, and then only what was playing goes on. One per engine;
+// a pause still held ends with the engine.
 class AudioListener {
  public:
   static void setPause(bool paused);

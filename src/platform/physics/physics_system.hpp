@@ -1,8 +1,8 @@
 #pragma once
-// The engine's trigger contacts: one per engine (Engine::service<Physics>()), made when
-// the first collider or body is enabled. It installs itself as the engine's contacts
-// phase, where every frame it places the live shapes, steps the contacts and hands the
-// events to the TriggerHandler components of both objects of each pair.
+// The engine's trigger contacts: one per engine (Engine::service<Physics>()). The app
+// puts it in the frame's contacts place (installPlatform), where every frame it places
+// the live shapes, steps the contacts and hands the events to the TriggerHandler
+// components of both objects of each pair.
 //
 // Delivery, in the same order in identical runs: exits of shapes that went away, then the
 // contact world's exits, enters and stays, pairs by the age of their shapes:
