@@ -1,13 +1,17 @@
 // The engine stands on its own: no engine file includes game code (the build
 // refuses that too), and the game's words reach the engine only through the
-// app's hooks.
+// app's hooks. The game's ground floor includes only the engine, and no two
+// game folders include each other, however indirectly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,59 @@ TEST(EngineWall, NoGameWordsInTheEngine) {
     }
   }
   EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+// The game's folders: what each includes of the others.
+std::map<std::string, std::set<std::string>> gameIncludes() {
+  const fs::path src = kEngine.parent_path();
+  const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+)/)re");
+  std::map<std::string, std::set<std::string>> out;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), src);
+    if (rel.begin() == rel.end() || std::next(rel.begin()) == rel.end() || *rel.begin() == "platform") continue;
+    const std::string folder = rel.begin()->string();
+    out[folder];
+    std::ifstream in(e.path());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, include) && m[1] != folder) out[folder].insert(m[1]);
+  }
+  return out;
+}
+
+TEST(GameFloors, TheGroundFloorIncludesOnlyTheEngine) {
+  auto graph = gameIncludes();
+  ASSERT_TRUE(graph.count("state"));
+  EXPECT_EQ(graph["state"], std::set<std::string>{"platform"});
+}
+
+TEST(GameFloors, NoIncludeCycleBetweenGameFolders) {
+  const auto graph = gameIncludes();
+  // A folder on the current path met again closes a cycle.
+  std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
+  std::vector<std::string> path, cycle;
+  std::function<void(const std::string&)> visit = [&](const std::string& f) {
+    state[f] = 1;
+    path.push_back(f);
+    auto it = graph.find(f);
+    if (it != graph.end())
+      for (const auto& to : it->second) {
+        if (!cycle.empty() || !graph.count(to)) continue;
+        if (state[to] == 1) {
+          cycle.assign(std::find(path.begin(), path.end(), to), path.end());
+          cycle.push_back(to);
+        } else if (state[to] == 0) {
+          visit(to);
+        }
+      }
+    path.pop_back();
+    state[f] = 2;
+  };
+  for (const auto& [f, _] : graph)
+    if (state[f] == 0 && cycle.empty()) visit(f);
+  EXPECT_EQ(cycle, std::vector<std::string>{});
 }
 
 }  // namespace
