@@ -37,6 +37,8 @@ void registerGameTypes() {
 
 pf::GameHooks gameHooks() {
   pf::GameHooks h;
+  h.app.name = "cookie-kitchen";
+  h.app.title = "Christmas Cookie Kitchen";
   h.registerTypes = registerGameTypes;
   h.makeAutoplayer = [](pf::Engine& engine, const pf::AutoplayOptions& options) -> std::unique_ptr<pf::Autoplayer> {
     return std::make_unique<AutoPlayer>(engine, options);

@@ -4,6 +4,7 @@
 
 namespace kitchen {
 
+// Every game folder's own types, in one list; the engine's are registered first.
 void registerGameTypes();
 pf::GameHooks gameHooks();
 

@@ -4,11 +4,11 @@
 #include "ads/ClipwaveAdsScript.hpp"
 #include "ads/FBBannerAd.hpp"
 #include "ads/FBInterstitialAd.hpp"
-#include "flow/GameSettings.hpp"
 #include "platform/ads/analytics.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/web.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen {
 

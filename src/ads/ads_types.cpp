@@ -8,13 +8,11 @@
 #include "ads/FBInterstitialAd.hpp"
 #include "ads/FBNativeBannerAd.hpp"
 #include "ads/TestScript.hpp"
-#include "platform/ads/ad_info_mark.hpp"
 #include "platform/core/bind.hpp"
 
 namespace kitchen {
 
 void registerAdsTypes() {
-  pf::ads::registerAdPlatformTypes();
   pf::registerType<AdsManager>("AdsManager");
   pf::registerType<AdMobScript>("AdMobScript");
   pf::registerType<FBBannerAd>("FBBannerAd");

@@ -1,9 +1,9 @@
 #include "audio/Sfx.hpp"
 
-#include "flow/GameSettings.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen {
 

@@ -321,9 +321,20 @@ bool AutoPlayer::followHint() {
     const Help::Kind kind = help->kind();
     if (kind == Help::Kind::Blink) {
       // The hint stands half a unit down and left of what it points at.
-      const Vec3 at = help->gameObject()->position() + Vec3{0.5f, 0.5f, 0};
+      const Vec2 at = worldToPx(help->gameObject()->position() + Vec3{0.5f, 0.5f, 0});
+      // The control nearest the spot: a finger lands on the button the hand shows.
+      GameObject* best = nullptr;
+      float bestDist = std::numeric_limits<float>::max();
+      engine_.visit([&](GameObject& o) {
+        if (!o.activeInHierarchy() || o.destroyed()) return;
+        auto* b = o.getComponent<pf::Button>();
+        if (!b || !b->isActiveAndEnabled() || !b->isInteractable()) return;
+        const float d = dist(pf::screenCentre(o), at);
+        if (d < bestDist) bestDist = d, best = &o;
+      });
+      const float reach = pf::Screen::height() * 0.12f;
       begin("tap where the hand blinks");
-      tap(worldToPx(at));
+      tap(best && bestDist < reach ? pf::screenCentre(*best) : at);
       return true;
     }
     if (kind != Help::Kind::Travel) continue;

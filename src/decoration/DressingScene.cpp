@@ -5,7 +5,7 @@
 
 #include "audio/Sfx.hpp"
 #include "decoration/DecorationSubItem.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/resources.hpp"
@@ -13,7 +13,6 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/screen.hpp"
-#include "shell/DialogsScript.hpp"
 
 namespace kitchen {
 
@@ -104,7 +103,9 @@ void DressingScene::stopToppings(GameObject& o) {
 }
 
 void DressingScene::ShowRateDialog() {
-  if (dialogs) dialogs->ShowRateDialog();
+  // By name: the shell's dialogs sit above this folder, which the shell itself uses.
+  if (pf::GameObject* d = dialogs.get())
+    for (auto& c : d->components()) pf::callMethod(*c, "ShowRateDialog");
 }
 
 void DressingScene::update() {

@@ -17,7 +17,6 @@ class Image;
 
 namespace kitchen {
 
-class DialogsScript;
 class Sfx;
 
 class DressingScene : public pf::Component {
@@ -42,7 +41,7 @@ class DressingScene : public pf::Component {
   pf::AudioClipPtr biteSound;
   pf::ObjectRef blackBg;
   pf::Ref<Sfx> sfx;  // found at start
-  pf::Ref<DialogsScript> dialogs;
+  pf::ObjectRef dialogs;  // the dialogs object; asked for the rate dialog by name
   bool canEat = false;  // set when the finish fade has ended
 
   // "GameImages/DressingScene/Cookies/" + flavour + "/" + shape in lower case.

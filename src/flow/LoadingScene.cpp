@@ -1,11 +1,11 @@
 #include "flow/LoadingScene.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "flow/Constants.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
+#include "state/Constants.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

@@ -1,8 +1,6 @@
 #include "flow/MainMenuScene.hpp"
 
 #include "ads/AdsManager.hpp"
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -11,6 +9,8 @@
 #include "platform/tween/tween.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/StoreLinks.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

@@ -1,9 +1,9 @@
 #include "flow/SplashScene.hpp"
 
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

@@ -9,11 +9,7 @@ using pf::Vec3;
 void Beans::Bind(pf::TypeBuilder<Beans>& b) {
   b.field("container", &Beans::container);
   b.field("maxDistance", &Beans::maxDistance);
-  b.custom("rectType", [](Beans& beans, const pf::json& j, pf::LoadContext& ctx) {
-    if (j == 0 || j == "Sphere") beans.rectType = RectType::Sphere;
-    else if (j == 1 || j == "Rectangle") beans.rectType = RectType::Rectangle;
-    else ctx.fail("expected Sphere or Rectangle (0 or 1)");
-  });
+  b.enumField("rectType", &Beans::rectType, {"Sphere", "Rectangle"});
   b.field("rectSize", &Beans::rectSize);
   b.field("isEnable", &Beans::isEnable);
   b.method("EnableLimit", &Beans::EnableLimit);

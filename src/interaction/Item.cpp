@@ -45,20 +45,7 @@ void Item::Bind(pf::TypeBuilder<Item>& b) {
   b.field("holdSprite", &Item::holdSprite);
   b.field("canDrag", &Item::canDrag);
   b.field("canAnimate", &Item::canAnimate);
-  b.custom("animType", [](Item& item, const pf::json& j, pf::LoadContext& ctx) {
-    static const char* const names[] = {"Scale", "Bounce", "Wave", "None"};
-    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 3) {
-      item.animType = static_cast<AnimationType>(j.get<int>());
-      return;
-    }
-    if (j.is_string())
-      for (int i = 0; i < 4; ++i)
-        if (j.get<std::string>() == names[i]) {
-          item.animType = static_cast<AnimationType>(i);
-          return;
-        }
-    ctx.fail("expected Scale, Bounce, Wave or None (0 to 3)");
-  });
+  b.enumField("animType", &Item::animType, {"Scale", "Bounce", "Wave", "None"});
   b.method("EnableDrag", &Item::EnableDrag);
   b.method("DoAnimate", &Item::DoAnimate);
   b.method("SetResetPosOnPointerUp", &Item::SetResetPosOnPointerUp);

@@ -10,15 +10,11 @@
 #include "interaction/SplineMoveScript.hpp"
 #include "interaction/Wiggle.hpp"
 #include "platform/core/bind.hpp"
-#include "platform/physics/colliders.hpp"
-#include "platform/ui/ui_types.hpp"
 
 namespace kitchen {
 
 void registerInteractionTypes() {
-  // ScrollButton takes Button's fields; items add bodies at run time.
-  pf::registerUiTypes();
-  pf::registerPhysicsTypes();
+  // ScrollButton takes Button's fields: the engine's types come first.
   pf::registerType<Item>("Item");
   pf::registerType<Help>("Help");
   pf::registerType<Wiggle>("Wiggle");

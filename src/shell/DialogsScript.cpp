@@ -4,7 +4,6 @@
 
 #include "ads/AdsManager.hpp"
 #include "android/ShowToast.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
@@ -12,6 +11,7 @@
 #include "platform/services/open_url.hpp"
 #include "platform/services/web.hpp"
 #include "shell/StoreLinks.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

@@ -12,24 +12,13 @@ const pf::Vec2 MultiRes::designResolution{640, 960};
 void MultiRes::Bind(pf::TypeBuilder<MultiRes>& b) {
   // A scene entry's "type" names the component, so the field goes by another key.
   b.custom("multiResType", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
-    static const char* const names[] = {"Min", "Max", "Average", "Stretch"};
     if (j.is_number_integer()) {
       m.type = static_cast<Type>(j.get<int>());  // an unknown value corrects nothing
       return;
     }
-    if (j.is_string())
-      for (int i = 0; i < 4; ++i)
-        if (j.get<std::string>() == names[i]) {
-          m.type = static_cast<Type>(i);
-          return;
-        }
-    ctx.fail("expected Min, Max, Average or Stretch (0 to 3)");
+    m.type = static_cast<Type>(pf::readEnumIndex(j, ctx, {"Min", "Max", "Average", "Stretch"}, {}));
   });
-  b.custom("mrComponent", [](MultiRes& m, const pf::json& j, pf::LoadContext& ctx) {
-    if (j == 0 || j == "Scale") m.mrComponent = MultiResComponent::Scale;
-    else if (j == 1 || j == "Rect") m.mrComponent = MultiResComponent::Rect;
-    else ctx.fail("expected Scale or Rect (0 or 1)");
-  });
+  b.enumField("mrComponent", &MultiRes::mrComponent, {"Scale", "Rect"});
   b.method("DoMultiResScale", &MultiRes::DoMultiResScale);
   b.method("DoMultiResRect", &MultiRes::DoMultiResRect);
 }

@@ -2,8 +2,6 @@
 
 #include "audio/Sfx.hpp"
 #include "decoration/ScreenShotScript.hpp"
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/open_url.hpp"
@@ -12,6 +10,8 @@
 #include "platform/ui/bound_event_bind.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/StoreLinks.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 

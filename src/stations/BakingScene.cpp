@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/Sfx.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "interaction/Help.hpp"
 #include "interaction/Item.hpp"
 #include "platform/core/bind.hpp"

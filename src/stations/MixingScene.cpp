@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "audio/Sfx.hpp"
-#include "flow/Constants.hpp"
-#include "flow/GameSettings.hpp"
+#include "state/Constants.hpp"
+#include "state/GameSettings.hpp"
 #include "interaction/Help.hpp"
 #include "interaction/Item.hpp"
 #include "platform/core/bind.hpp"

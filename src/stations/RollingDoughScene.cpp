@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "audio/Sfx.hpp"
-#include "flow/Constants.hpp"
-#include "flow/GameSettings.hpp"
-#include "flow/SceneFlow.hpp"
+#include "state/Constants.hpp"
+#include "state/GameSettings.hpp"
+#include "state/SceneFlow.hpp"
 #include "interaction/Help.hpp"
 #include "interaction/Item.hpp"
 #include "platform/core/bind.hpp"

@@ -1,14 +1,13 @@
 #include "ads/ads_fixture.hpp"
 
-#include "ads/ads_types.hpp"
-#include "android/android_types.hpp"
+#include "game_types.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/bridge/bridge.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/ui/ui_types.hpp"
+#include "platform/app/runtime.hpp"
 
 namespace kitchen::test {
 
@@ -43,9 +42,9 @@ void loadShippedDeployment() {
 }
 
 void hook(pf::Engine& e) {
-  pf::Engine* engine = &e;
-  e.inputPhase = [engine] { engine->service<pf::Input>().process(); };
+  e.frame.input = &e.service<pf::Input>();
   pf::attachBridge(e);
+  pf::ads::attachAds(e);
 }
 
 }  // namespace
@@ -57,27 +56,31 @@ void AdsTest::resetSettings() {
 
 void AdsTest::SetUp() {
   EngineTest::SetUp();
-  resetSettings();
-  pf::Screen::set(768, 1024, 160);
-  pf::registerUiTypes();
-  registerAndroidTypes();
-  registerAdsTypes();
-  pf::registerType<AdsProbe>("AdsProbe");
-  heard().clear();
-  hook(*engine);
+  setUpEngine();
 }
 
 void AdsTest::TearDown() {
   EngineTest::TearDown();
-  resetSettings();
-  pf::Screen::set(768, 1024, 160);
+  heard().clear();
 }
 
 void AdsTest::restart() {
+  const auto stored = pf::Settings::all();
   engine.reset();
-  pf::Events::clear();
   heard().clear();
   engine = std::make_unique<pf::Engine>();
+  pf::Log::setQuiet(true);
+  pf::test::restoreSettings(stored);
+  setUpEngine();
+}
+
+void AdsTest::setUpEngine() {
+  pf::Resources::provideContent(*engine);
+  loadShippedDeployment();
+  pf::registerPlatformTypes();
+  registerGameTypes();
+  pf::registerType<AdsProbe>("AdsProbe");
+  heard().clear();
   hook(*engine);
 }
 

@@ -42,8 +42,9 @@ class AdsTest : public pf::test::EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  void setUpEngine();
 
-  // A new engine: the networks start from nothing. Settings stay.
+  // A new engine: the networks start from nothing. Stored settings stay.
   void restart();
   // An empty store and the shipped deployment values again.
   static void resetSettings();

@@ -8,11 +8,11 @@
 
 #include "ads/AdMessages.hpp"
 #include "ads/ads_fixture.hpp"
-#include "flow/GameSettings.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/ads/analytics.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/web.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_fixture.hpp"
-#include "flow/GameSettings.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

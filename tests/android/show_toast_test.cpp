@@ -6,7 +6,8 @@
 
 #include "android/MyLibCaller.hpp"
 #include "android/ShowToast.hpp"
-#include "android/android_types.hpp"
+#include "game_types.hpp"
+#include "platform/app/runtime.hpp"
 #include "platform/bridge/bridge.hpp"
 #include "platform/bridge/clipboard.hpp"
 #include "platform/bridge/native_plugin.hpp"
@@ -28,13 +29,9 @@ class AndroidBridge : public pf::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     resetSettings();
-    pf::registerUiTypes();
-    registerAndroidTypes();
+    pf::registerPlatformTypes();
+    registerGameTypes();
     pf::attachBridge(*engine);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    resetSettings();
   }
   static void resetSettings() {
     pf::Settings::openInMemory();

@@ -31,9 +31,7 @@ class SfxTest : public pf::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    pf::Settings::openInMemory();
     pf::Audio::initRecording();
-    pf::AudioListener::setPause(false);
     pf::installPlatform(*engine);
     registerGameAudioTypes();
     pop = pf::Resources::clip("Sounds/pop");
@@ -43,7 +41,6 @@ class SfxTest : public pf::test::EngineTest {
   void TearDown() override {
     EngineTest::TearDown();
     pf::Audio::shutdown();
-    pf::Settings::openInMemory();
   }
 
   // The audio object as every scene places it; with music, a playing music

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Constants.hpp"
-#include "flow/flow_types.hpp"
+#include "state/Constants.hpp"
 #include "game_types.hpp"
 #include "platform/app/driver.hpp"
 #include "platform/app/runtime.hpp"
@@ -35,20 +34,15 @@ class FlowTest : public pf::test::EngineTest {
     EngineTest::SetUp();
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
-    pf::Settings::openInMemory();
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::Audio::initRecording();
-    pf::AudioListener::setPause(false);
-    pf::Screen::set(768, 1024, 160);
     pf::installPlatform(*engine);
     registerGameTypes();  // every type a scene of the build places, the stations' too
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   void TearDown() override {
-    pf::AudioListener::setPause(false);
     EngineTest::TearDown();
     pf::Audio::shutdown();
-    pf::Settings::openInMemory();
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
   }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "flow/LoadingScene.hpp"
-#include "flow/SceneFlow.hpp"
 #include "flow/flow_fixture.hpp"
 #include "platform/ui/image.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen::test {
 namespace {

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameSettings.hpp"
 #include "flow/SelectionScene.hpp"
 #include "flow/flow_fixture.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/bound_event.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

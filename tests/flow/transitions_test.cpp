@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameSettings.hpp"
 #include "flow/flow_fixture.hpp"
 #include "game_types.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "interaction/Item.hpp"
-#include "interaction/interaction_types.hpp"
+#include "game_types.hpp"
+#include "platform/app/runtime.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/physics/physics_system.hpp"
 #include "platform/tween/animator.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/screen.hpp"
@@ -63,18 +65,11 @@ class GameTest : public pf::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     pf::Screen::set(768, 1024, 160);
-    pf::registerUiTypes();
-    pf::registerPhysicsTypes();
-    pf::registerAnimationTypes();
-    pf::registerAudioTypes();
-    registerInteractionTypes();
-    registerShellLayoutTypes();
+    pf::registerPlatformTypes();
+    registerGameTypes();
     registerTestTypes();
-    engine->inputPhase = [this] { engine->service<pf::Input>().process(); };
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    pf::Screen::set(768, 1024, 160);
+    engine->frame.input = &engine->service<pf::Input>();
+    engine->frame.contacts = &engine->service<pf::Physics>();
   }
   static void registerTestTypes();
 

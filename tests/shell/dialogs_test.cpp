@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ads/AdsManager.hpp"
-#include "flow/Constants.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/services_fixture.hpp"
 #include "platform/services/settings.hpp"
 #include "shell/StoreLinks.hpp"
 #include "shell/shell_fixture.hpp"
+#include "state/Constants.hpp"
 
 namespace kitchen::test {
 namespace {

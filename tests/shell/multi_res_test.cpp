@@ -64,11 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.what); });
 
 TEST(MultiResFactors, ScreenOverDesignTimesTheValue) {
+  pf::Engine engine;  // the screen belongs to an engine
   pf::Screen::set(1080, 1920, 160);
   EXPECT_FLOAT_EQ(MultiRes::GetMultiResX(10), 16.875f);
   EXPECT_FLOAT_EQ(MultiRes::GetMultiResY(10), 20);
   EXPECT_EQ(MultiRes::designResolution, (Vec2{640, 960}));
-  pf::Screen::set(768, 1024, 160);
 }
 
 class MultiResObject : public GameTest {};

@@ -43,11 +43,6 @@ class ScreenShapesTest : public FlowTest, public ::testing::WithParamInterface<S
     registerGameTypes();  // stations and the decoration scene join as they land
     pf::Screen::set(GetParam().w, GetParam().h, GetParam().dpi);
   }
-  void TearDown() override {
-    FlowTest::TearDown();
-    pf::Screen::set(768, 1024, 160);
-  }
-
   // The banner the main menu asked for, as it lies on the screen.
   bool bannerRect(pf::ads::PxRect& out) const {
     for (pf::Overlay* o : engine->service<pf::Overlays>().all())

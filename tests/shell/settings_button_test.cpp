@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "decoration/ScreenShotScript.hpp"
-#include "flow/Constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/tween/tween_component.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/shell_fixture.hpp"
+#include "state/Constants.hpp"
 
 namespace kitchen::test {
 namespace {

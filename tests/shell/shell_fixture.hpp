@@ -1,9 +1,8 @@
 #pragma once
-// A fresh engine per test with the platform and the game's audio, Android, ads,
-// shell and snapshot types, a recording sound backend, an in-memory settings
-// store holding the shipped deployment values (the flow types too, so Next and
-// Home can reach the real loading scene), and a 768 x 1024 screen on which
-// one canvas unit is one pixel.
+// A fresh engine per test with the engine's and the game's types (the flow's
+// too, so Next and Home can reach the real loading scene), a recording sound
+// backend, an in-memory settings store holding the shipped deployment values,
+// and a 768 x 1024 screen on which one canvas unit is one pixel.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,12 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "ads/ads_types.hpp"
-#include "android/android_types.hpp"
-#include "audio/audio_types.hpp"
-#include "decoration/snapshot_types.hpp"
-#include "flow/Constants.hpp"
-#include "flow/flow_types.hpp"
+#include "state/Constants.hpp"
+#include "game_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -37,7 +32,6 @@
 #include "platform/services/settings.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/screen.hpp"
-#include "shell/shell_types.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace kitchen::test {
@@ -50,38 +44,34 @@ class ShellTestBase : public pf::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    pf::Settings::openInMemory();
-    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
-    pf::Audio::initRecording();
-    pf::AudioListener::setPause(false);
-    pf::Screen::set(768, 1024, 160);
     // The hand-over record is process-wide: every test starts from nothing.
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
-    pf::installPlatform(*engine);
-    registerGameAudioTypes();
-    registerAndroidTypes();
-    registerAdsTypes();
-    registerSnapshotTypes();
-    registerShellTypes();
-    registerFlowTypes();
+    pf::Audio::initRecording();
+    setUpEngine();
   }
   void TearDown() override {
-    pf::AudioListener::setPause(false);
     EngineTest::TearDown();
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
-    pf::Settings::openInMemory();
-    pf::Screen::set(768, 1024, 160);
   }
 
-  // A new engine for one case of a table, as the fixture made the first.
+  // A new engine for one case of a table, as the fixture made the first; the
+  // stored settings carry over, as the player's file outlives a run.
   void freshEngine() {
-    pf::AudioListener::setPause(false);
+    const auto stored = pf::Settings::all();
     engine.reset();
-    pf::Events::clear();
     engine = std::make_unique<pf::Engine>();
+    pf::Log::setQuiet(true);
+    pf::test::restoreSettings(stored);
+    setUpEngine();
+  }
+
+  // What every engine of these tests holds besides its defaults.
+  void setUpEngine() {
+    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     pf::installPlatform(*engine);
+    registerGameTypes();
   }
 
   // A scene with the audio object, the navigation bar and the dialogs as every

@@ -14,13 +14,14 @@ class SwitchValuesTest : public FlowTest {
  protected:
   // A new app run: a new engine (no music object yet) and an empty store.
   void freshStart() {
-    pf::AudioListener::setPause(false);
     engine.reset();
-    pf::Events::clear();
-    pf::Settings::openInMemory();
-    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
     engine = std::make_unique<pf::Engine>();
+    pf::Log::setQuiet(true);
+    pf::Resources::provideContent(*engine);
+    if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
+    pf::Audio::initRecording();
     pf::installPlatform(*engine);
+    registerGameTypes();
     ASSERT_TRUE(engine->scenes().readBuildList());
   }
   // A station as the stations lay themselves out: the bar and the dialogs.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "flow/flow_fixture.hpp"
 #include "interaction/Item.hpp"
 #include "platform/ui/image.hpp"

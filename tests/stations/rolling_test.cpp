@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Constants.hpp"
+#include "state/Constants.hpp"
 #include "interaction/Help.hpp"
 #include "platform/physics/colliders.hpp"
 #include "platform/services/resources.hpp"

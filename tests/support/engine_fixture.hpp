@@ -2,21 +2,43 @@
 // A fresh engine per test, on the fixed-step clock, with the log kept quiet.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/services/resources.hpp"
+#include "platform/services/settings.hpp"
 
 namespace pf::test {
+
+// A place of the frame filled by a test's own function.
+struct CallPart : FramePart {
+  explicit CallPart(std::function<void()> f) : fn(std::move(f)) {}
+  void runFrame(Engine&) override { fn(); }
+  std::function<void()> fn;
+};
+
+// Puts stored values (from Settings::all() of an engine gone) into the current one.
+inline void restoreSettings(const std::map<std::string, Settings::Value>& stored) {
+  for (const auto& [key, value] : stored) {
+    if (const auto* i = std::get_if<std::int64_t>(&value))
+      Settings::setInt(key, static_cast<int>(*i));
+    else
+      Settings::setString(key, std::get<std::string>(value));
+  }
+}
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log::setQuiet(true);
-    Events::clear();
+    // A new engine is the whole reset: its record, settings, resources,
+    // screen and types start empty.
     engine = std::make_unique<Engine>();
+    Log::setQuiet(true);
+    Resources::provideContent(*engine);
   }
   void TearDown() override { engine.reset(); }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"
 
@@ -19,10 +20,12 @@ std::string trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-// A bad mode is said once per text, not at every load.
+// A bad mode is said once per text and engine, not at every load.
+struct SaidModes {
+  std::set<std::string> said;
+};
 void warnOnce(const std::string& what) {
-  static std::set<std::string> said;
-  if (said.insert(what).second) Log::warn(what);
+  if (Engine::current().service<SaidModes>().said.insert(what).second) Log::warn(what);
 }
 
 // The mode the command line gives this network, "" when it names none.

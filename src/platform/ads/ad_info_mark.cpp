@@ -5,9 +5,7 @@
 
 namespace pf::ads {
 
-template <class B>
-void AdInfoMark::Bind(B&) {}
-template void AdInfoMark::Bind(TypeBuilder<AdInfoMark>&);
+void AdInfoMark::Bind(TypeBuilder<AdInfoMark>&) {}
 
 bool AdInfoMark::hasAd() const {
   auto ad = ad_.lock();

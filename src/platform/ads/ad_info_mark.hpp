@@ -6,6 +6,11 @@
 #include "platform/core/component.hpp"
 #include "platform/ui/graphic.hpp"
 
+namespace pf {
+template <class T>
+class TypeBuilder;
+}  // namespace pf
+
 namespace pf::ads {
 
 class SecondaryNativeBanner;
@@ -17,8 +22,7 @@ class AdInfoMark : public Component, public Drawable {
 
   void draw(DrawContext& ctx) override;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<AdInfoMark>& b);
 
  private:
   std::weak_ptr<SecondaryNativeBanner> ad_;

@@ -81,7 +81,6 @@ AdSimulation::AdSimulation() : hub_(std::make_shared<AdHub>()) {
   primary_ = makeSimulatedPrimary(hub_);
   secondary_ = makeSimulatedSecondary(hub_);
   video_ = makeSimulatedVideo(hub_);
-  if (Engine::exists()) attachAds(Engine::current());
 }
 
 AdSimulation::~AdSimulation() = default;
@@ -95,27 +94,16 @@ void AdSimulation::pump() {
 
 namespace {
 
-struct AdsAttached {
-  bool done = false;
-};
-
-struct AdsInputHook {
-  Engine* engine;
-  std::function<void()> after;
-  void operator()() const {
-    if (auto* sim = engine->findService<AdSimulation>()) sim->pump();
-    if (after) after();
+// The networks are made on first use; until then there is nothing to hand over.
+struct AdEvents : FramePart {
+  void runFrame(Engine& engine) override {
+    if (auto* sim = engine.findService<AdSimulation>()) sim->pump();
   }
 };
 
 }  // namespace
 
-void attachAds(Engine& engine) {
-  auto& mark = engine.service<AdsAttached>();
-  if (mark.done) return;
-  mark.done = true;
-  engine.inputPhase = AdsInputHook{&engine, std::move(engine.inputPhase)};
-}
+void attachAds(Engine& engine) { engine.frame.adEvents = &engine.service<AdEvents>(); }
 
 PrimaryAds& primaryAds() { return AdSimulation::current().primary(); }
 SecondaryAds& secondaryAds() { return AdSimulation::current().secondary(); }

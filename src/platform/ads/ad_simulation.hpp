@@ -4,8 +4,8 @@
 // at the start of the next frame's input phase, where it is recorded as an
 // "ad" event (network, what) before the adapter hears it.
 //
-// One per engine: AdSimulation::current(), made on first use. It hooks itself
-// into the engine's input phase then (attachAds), keeping what the phase held.
+// One per engine: AdSimulation::current(), made on first use. attachAds plugs
+// the hand-over into the engine's frame (its adEvents place).
 #include <cstddef>
 #include <cstdint>
 #include <deque>

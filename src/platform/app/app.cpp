@@ -119,11 +119,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   Options opt;
   std::string error;
   if (!parseOptions(argc, argv, opt, error)) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), usage().c_str());
+    std::fprintf(stderr, "%s\n%s", error.c_str(), usage(hooks.app.name).c_str());
     return 2;
   }
   if (opt.help) {
-    std::printf("%s", usage().c_str());
+    std::printf("%s", usage(hooks.app.name).c_str());
     return 0;
   }
   if (opt.headless) {
@@ -154,43 +154,46 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     // run would then play on unseen for ever.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-      std::fprintf(stderr, "cookie-kitchen: no display to open a window on (run with --headless to play without one)\n");
+      std::fprintf(stderr, "%s: no display to open a window on (run with --headless to play without one)\n",
+                   hooks.app.name.c_str());
       SDL_Quit();
       return 1;
     }
   }
   IMG_Init(IMG_INIT_PNG);
 
-  Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
-  for (auto& [k, v] : opt.settings) {
-    if (isInteger(v))
-      Settings::setInt(k, std::stoi(v));
-    else
-      Settings::setString(k, v);
-  }
-  if (!opt.assets.empty()) {
-    std::vector<std::string> extra;
-    size_t start = 0;
-    while (start <= opt.assets.size()) {
-      size_t c = opt.assets.find(':', start);
-      std::string part = opt.assets.substr(start, c == std::string::npos ? std::string::npos : c - start);
-      if (!part.empty()) extra.push_back(part);
-      if (c == std::string::npos) break;
-      start = c + 1;
-    }
-    for (auto it = extra.rbegin(); it != extra.rend(); ++it) Resources::addRoot(*it, true);
-  }
-  if (auto text = Resources::text("Settings/defaults.json")) {
-    std::string why;
-    if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
-  }
-  Screen::set(opt.screenW, opt.screenH, opt.dpi);
-  // For this run only: never written into the player's settings file.
-  if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
-
   int status = 0;
   {
+    // The one place the engine is built: every subsystem lives inside it.
     Engine engine;
+    engine.app() = hooks.app;
+    Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+    for (auto& [k, v] : opt.settings) {
+      if (isInteger(v))
+        Settings::setInt(k, std::stoi(v));
+      else
+        Settings::setString(k, v);
+    }
+    if (!opt.assets.empty()) {
+      std::vector<std::string> extra;
+      size_t start = 0;
+      while (start <= opt.assets.size()) {
+        size_t c = opt.assets.find(':', start);
+        std::string part = opt.assets.substr(start, c == std::string::npos ? std::string::npos : c - start);
+        if (!part.empty()) extra.push_back(part);
+        if (c == std::string::npos) break;
+        start = c + 1;
+      }
+      for (auto it = extra.rbegin(); it != extra.rend(); ++it) Resources::addRoot(*it, true);
+    }
+    if (auto text = Resources::text("Settings/defaults.json")) {
+      std::string why;
+      if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
+    }
+    Screen::set(opt.screenW, opt.screenH, opt.dpi);
+    // For this run only: never written into the player's settings file.
+    if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
+    keepPicturesInDataFolder(opt);
     engine.seed(opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
     registerPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
@@ -202,6 +205,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     ro.width = opt.screenW;
     ro.height = opt.screenH;
     ro.fullscreen = opt.fullscreen;
+    ro.title = hooks.app.title;
     std::string rerr;
     std::unique_ptr<Renderer> renderer = Renderer::create(ro, &rerr);
     if (!renderer) {
@@ -213,7 +217,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     }
     Frames& frames = engine.service<Frames>();
     frames.renderer = renderer.get();
-    engine.renderPhase = [&frames] { frames.render(); };
+    engine.frame.render = &frames;
 
     Audio::init(opt.headless);
 
@@ -267,7 +271,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       if (player) status = finishAutoplay(engine, *player, opt);
     }
     frames.renderer = nullptr;
-    engine.renderPhase = nullptr;
+    engine.frame.render = nullptr;
     // The engine goes first (its objects stop their sounds), then devices.
   }
   Audio::shutdown();

@@ -5,12 +5,15 @@
 
 #include "platform/app/autoplay.hpp"
 
+#include "platform/core/engine.hpp"
+
 namespace pf {
 
 class Engine;
 
-// Game code gives its component types and its start-up work here.
+// Game code gives its words, its component types and its start-up work here.
 struct GameHooks {
+  AppInfo app;
   std::function<void()> registerTypes;
   std::function<void(Engine&)> beforeFirstScene;
   // For --autoplay, once the first scene is loaded.

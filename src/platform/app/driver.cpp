@@ -30,10 +30,9 @@ namespace pf {
 using json = nlohmann::json;
 
 namespace {
-std::function<Handover()>& handoverSource() {
-  static std::function<Handover()> s;
-  return s;
-}
+struct DumpSections {
+  std::map<std::string, std::function<std::string()>> byKey;
+};
 
 json vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 json vec(Vec2 v) { return json::array({v.x, v.y}); }
@@ -128,7 +127,9 @@ bool plainName(const std::string& n) {
 
 }  // namespace
 
-void setHandoverSource(std::function<Handover()> source) { handoverSource() = std::move(source); }
+void setDumpSection(const std::string& key, std::function<std::string()> jsonObject) {
+  Engine::current().service<DumpSections>().byKey[key] = std::move(jsonObject);
+}
 
 Driver::Driver(Engine& engine, float step, std::string outDir) : engine_(engine), step_(step), out_(std::move(outDir)) {}
 
@@ -388,13 +389,8 @@ std::string Driver::dump() const {
   d["frame"] = engine_.frameCount();
   d["scene"] = engine_.scenes().activeName();
   d["timeScale"] = engine_.timeScale();
-  if (handoverSource()) {
-    Handover h = handoverSource()();
-    json hj;
-    hj["sceneToLoad"] = h.sceneToLoad ? json(*h.sceneToLoad) : json(nullptr);
-    hj["showAdOnLoad"] = h.showAdOnLoad;
-    d["handover"] = hj;
-  }
+  if (auto* sections = engine_.findService<DumpSections>())
+    for (auto& [key, section] : sections->byKey) d[key] = json::parse(section());
   json settings = json::object();
   for (auto& [k, v] : Settings::all()) std::visit([&](auto&& x) { settings[k] = x; }, v);
   d["settings"] = settings;

@@ -21,12 +21,9 @@ namespace pf {
 class Engine;
 class GameObject;
 
-// The game's hand-over record, when it has one (shown in dumps).
-struct Handover {
-  std::optional<std::string> sceneToLoad;
-  bool showAdOnLoad = false;
-};
-void setHandoverSource(std::function<Handover()> source);
+// A section the game adds to every dump of the current engine under its own
+// key (its hand-over record, say): the function gives it as JSON object text.
+void setDumpSection(const std::string& key, std::function<std::string()> jsonObject);
 
 // Where the pointer goes for an object, in top-left pixels: the centre of its
 // on-screen rectangle, else of its picture, else its position.

@@ -31,8 +31,7 @@ Text* label(GameObject* parent, const std::string& text, Vec2 pos, Vec2 size, fl
 
 }  // namespace
 
-template <class B>
-void Gallery::Bind(B& b) {
+void Gallery::Bind(TypeBuilder<Gallery>& b) {
   b.field("columns", &Gallery::columns);
   b.field("rows", &Gallery::rows);
   b.field("folder", &Gallery::folder);

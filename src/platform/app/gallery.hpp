@@ -8,6 +8,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class Gallery : public Component {
  public:
   int columns = 4;
@@ -22,8 +25,7 @@ class Gallery : public Component {
   int pageCount() const;
   const std::vector<std::string>& pictures() const { return pictures_; }
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Gallery>& b);
 
  private:
   void showPage();

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/services/settings.hpp"
+#include "platform/services/storage.hpp"
+
 namespace pf {
 namespace {
 bool toFloat(const std::string& s, float& out) {
@@ -17,8 +20,8 @@ bool toLong(const std::string& s, long long& out) {
 }
 }  // namespace
 
-std::string usage() {
-  return "Usage: cookie-kitchen [options]\n"
+std::string usage(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
          "  --fullscreen            fill the desktop\n"
          "  --headless              no window, no sound device, fixed-step clock\n"
          "  --script FILE           run a driver script (with --headless)\n"
@@ -131,6 +134,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return false;
   }
   return true;
+}
+
+void keepPicturesInDataFolder(const Options& opt) {
+  if (opt.headless && !opt.dataDir.empty()) Settings::setDeployment(Storage::kRootKey, opt.dataDir + "/Pictures");
 }
 
 }  // namespace pf

@@ -32,6 +32,11 @@ struct Options {
 
 // Parses argv; on a bad option returns false with a message.
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
-std::string usage();
+std::string usage(const std::string& program);
+
+// For this run only (never stored): a headless run with its own data folder
+// keeps its pictures below it too ("DIR/Pictures"), so it writes nothing
+// outside that folder and --out. Call after the deployment values are loaded.
+void keepPicturesInDataFolder(const Options& opt);
 
 }  // namespace pf

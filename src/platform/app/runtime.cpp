@@ -1,10 +1,13 @@
 #include "platform/app/runtime.hpp"
 
+#include "platform/ads/ad_info_mark.hpp"
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/app/gallery.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/bridge/bridge.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/services/resources.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/tween/animator.hpp"
@@ -20,16 +23,18 @@ void registerPlatformTypes() {
   registerAnimationTypes();
   registerGalleryType();
   registerParticleType();
+  ads::registerAdPlatformTypes();
 }
 
 void installPlatform(Engine& engine) {
   registerPlatformTypes();
-  // Input first; the bridge puts its main-thread results in front of it.
-  Engine* e = &engine;
-  engine.inputPhase = [e] { e->service<Input>().process(); };
-  engine.service<Physics>();  // takes the contacts phase
+  Resources::provideContent(engine);
+  // Each part in its place of the frame; Engine::step says the order.
+  engine.frame.input = &engine.service<Input>();
+  engine.frame.contacts = &engine.service<Physics>();
   attachAudio(engine);
   attachBridge(engine);
+  ads::attachAds(engine);
 }
 
 }  // namespace pf

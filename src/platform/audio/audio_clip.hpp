@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_reader.hpp"
+
 struct Mix_Chunk;
 
 namespace pf {
@@ -46,5 +48,20 @@ class AudioClip {
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// A sound field in a scene file: its resource path ("Sounds/..."), or null for
+// none. Read through the resources (services/resource_fields.cpp).
+template <>
+struct FieldTraits<std::shared_ptr<AudioClip>> {
+  static void read(const nlohmann::json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out);
+};
+template <>
+struct FieldTraits<std::shared_ptr<const AudioClip>> {
+  static void read(const nlohmann::json& j, LoadContext& ctx, std::shared_ptr<const AudioClip>& out) {
+    std::shared_ptr<AudioClip> c;
+    FieldTraits<std::shared_ptr<AudioClip>>::read(j, ctx, c);
+    out = c;
+  }
+};
 
 }  // namespace pf

@@ -116,14 +116,15 @@ void registerAudioTypes() { registerType<AudioSource>("AudioSource"); }
 // ---- AudioListener ----
 
 namespace {
+// The engine's pause of its sounds; the pause ends with the engine.
 struct ListenerState {
   bool game = false;
   bool app = false;
+  ~ListenerState() {
+    if (game || app) Audio::pauseAll(false);
+  }
 };
-ListenerState& listener() {
-  static ListenerState s;
-  return s;
-}
+ListenerState& listener() { return Engine::current().service<ListenerState>(); }
 }  // namespace
 
 void AudioListener::setPause(bool paused) {
@@ -146,20 +147,11 @@ bool AudioListener::applicationPaused() { return listener().app; }
 // ---- Frame hook ----
 
 namespace {
-struct AudioFrameHook {
-  Engine* engine;
-  std::function<void()> before;
-  void operator()() const {
-    if (before) before();
-    Audio::update(engine->unscaledDeltaTime());
-  }
+struct SoundClock : FramePart {
+  void runFrame(Engine& engine) override { Audio::update(engine.unscaledDeltaTime()); }
 };
 }  // namespace
 
-void attachAudio(Engine& engine) {
-  if (engine.afterFramePhase.target<AudioFrameHook>()) return;
-  AudioFrameHook hook{&engine, std::move(engine.afterFramePhase)};
-  engine.afterFramePhase = std::move(hook);
-}
+void attachAudio(Engine& engine) { engine.frame.sound = &engine.service<SoundClock>(); }
 
 }  // namespace pf

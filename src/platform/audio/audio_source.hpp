@@ -6,8 +6,8 @@
 // its object is switched off or destroyed, so a scene that unloads takes its
 // sounds with it while a persistent object's source (the music) lives on.
 //
-// AudioListener is the global pause an open dialog holds; attachAudio() lets
-// the sound backend's clock run with the frames.
+// AudioListener is the engine's pause of all its sounds that an open dialog
+// holds; attachAudio() puts the sound backend's clock in the frame.
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
@@ -68,7 +68,8 @@ class AudioSource : public Component {
 
 // Everything the game hears goes through one listener. Two things hold it: the
 // game (a dialog is up) and the app (sent to the background). Audio resumes
-// when neither does, and then only what was playing goes on.
+// when neither does, and then only what was playing goes on. One per engine;
+// a pause still held ends with the engine.
 class AudioListener {
  public:
   static void setPause(bool paused);
@@ -81,10 +82,9 @@ class AudioListener {
 // Registers AudioSource for scene files, named calls and bound events.
 void registerAudioTypes();
 
-// Once at start-up: the sound backend advances at the end of every frame by
-// the frame's unscaled time, so a frozen game (time scale 0) still hears its
-// sounds end. Chains whatever afterFramePhase the engine had; a second call
-// changes nothing.
+// Plugs the sound clock into the engine's frame: the sound backend advances at
+// the end of every frame by the frame's unscaled time, so a frozen game (time
+// scale 0) still hears its sounds end.
 void attachAudio(Engine& engine);
 
 }  // namespace pf

@@ -8,19 +8,14 @@
 namespace pf {
 namespace {
 
-// The in-process copy. It lives with the engine, like everything else of one
-// run; without an engine there is one for the process.
+// The in-process copy. It lives with the engine, like everything else of one run.
 struct ClipboardCopy {
   std::string text;
   bool inUse = false;  // the last set() landed here, not on the system clipboard
   bool noted = false;  // the log has been told
 };
 
-ClipboardCopy& copy() {
-  if (Engine::exists()) return Engine::current().service<ClipboardCopy>();
-  static ClipboardCopy lone;
-  return lone;
-}
+ClipboardCopy& copy() { return Engine::current().service<ClipboardCopy>(); }
 
 bool videoUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 

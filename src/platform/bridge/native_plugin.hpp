@@ -18,7 +18,8 @@ class NativePlugins {
   using Methods = std::map<std::string, std::function<void()>>;
 
   static constexpr const char* kClassNameSetting = "plugin.className";
-  static constexpr const char* kDefaultClassName = "org.cookiekitchen.plugin.KitchenPlugin";
+  // Without the setting (a deployment names the app's own class).
+  static constexpr const char* kDefaultClassName = "app.plugin.BuiltIn";
 
   // Registers a class; one of the same name is replaced whole.
   static void add(const std::string& className, Methods staticMethods);

@@ -7,8 +7,8 @@
 //
 // One per engine: Engine::current().service<Toasts>() (it joins the overlays
 // when made). Main thread only; from the UI thread, go through
-// UiThread::postToMain(). Time reaches it through update(), which
-// attachBridge() calls after every frame.
+// UiThread::postToMain(). Time reaches it through update(), which the
+// frame's overlays place (attachBridge()) calls after every frame.
 #include <cstddef>
 #include <deque>
 #include <memory>

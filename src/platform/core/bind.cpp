@@ -1,10 +1,62 @@
 #include "platform/core/bind.hpp"
 
-#include "platform/audio/audio.hpp"
+#include <cctype>
+
 #include "platform/core/prefab.hpp"
-#include "platform/services/resources.hpp"
 
 namespace pf {
+
+namespace {
+
+std::string lowered(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "a, b or c"
+std::string listed(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += i + 1 == items.size() ? " or " : ", ";
+    out += items[i];
+  }
+  return out;
+}
+
+std::string expectedEnum(const std::vector<std::string>& names, EnumSpelling how) {
+  if (!how.names) {
+    std::vector<std::string> numbered;
+    for (std::size_t i = 0; i < names.size(); ++i) numbered.push_back(std::to_string(i) + " (" + names[i] + ")");
+    return "expected " + listed(numbered);
+  }
+  std::string out = "expected " + listed(names);
+  if (how.numbers) {
+    const std::size_t last = names.size() - 1;
+    out += last == 1 ? " (0 or 1)" : " (0 to " + std::to_string(last) + ")";
+  }
+  return out;
+}
+
+}  // namespace
+
+int readEnumIndex(const json& j, LoadContext& ctx, const std::vector<std::string>& names, EnumSpelling how) {
+  const int count = static_cast<int>(names.size());
+  if (how.numbers && j.is_number_integer()) {
+    const auto v = j.get<long long>();
+    if (v >= 0 && v < count) return static_cast<int>(v);
+  }
+  if (how.names && j.is_string()) {
+    const std::string text = j.get<std::string>();
+    for (int i = 0; i < count; ++i)
+      if (text == names[i] || (how.anyCase && lowered(text) == lowered(names[i]))) return i;
+    std::string field = ctx.field;
+    const auto dot = field.rfind('.');
+    if (dot != std::string::npos) field = field.substr(dot + 1);
+    ctx.fail("unknown " + field + " '" + text + "': " + expectedEnum(names, how));
+  }
+  ctx.fail(expectedEnum(names, how));
+  return 0;
+}
 
 float readNumber(const json& j, LoadContext& ctx) {
   if (!j.is_number()) ctx.fail("expected a number");
@@ -55,61 +107,6 @@ CallArg readCallArg(const json& j, LoadContext& ctx, const std::function<void(Ga
     return Ref<GameObject>();
   }
   ctx.fail("expected an argument: a number, a text, true/false or {\"object\": path}");
-}
-
-void FieldTraits<SpritePtr>::read(const json& j, LoadContext& ctx, SpritePtr& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a picture path");
-  out = Resources::sprite(j.get<std::string>());
-  if (!out) ctx.fail("no picture at " + j.get<std::string>());
-}
-
-void FieldTraits<std::shared_ptr<AudioClip>>::read(const json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a sound path");
-  out = Resources::clip(j.get<std::string>());
-  if (!out) ctx.fail("no sound at " + j.get<std::string>());
-}
-
-void FieldTraits<std::shared_ptr<const Prefab>>::read(const json& j, LoadContext& ctx,
-                                                      std::shared_ptr<const Prefab>& out) {
-  if (j.is_null()) {
-    out.reset();
-    return;
-  }
-  if (!j.is_string()) ctx.fail("expected a template path");
-  out = Resources::prefab(j.get<std::string>());
-  if (!out) ctx.fail("no template at " + j.get<std::string>());
-}
-
-void FieldTraits<AnimationCurve>::read(const json& j, LoadContext& ctx, AnimationCurve& out) {
-  if (j.is_object() && j.contains("linear")) {
-    const json& l = j["linear"];
-    if (!l.is_array() || l.size() != 4) ctx.fail("expected {\"linear\": [t0, v0, t1, v1]}");
-    out = AnimationCurve::linear(readNumber(l[0], ctx), readNumber(l[1], ctx), readNumber(l[2], ctx), readNumber(l[3], ctx));
-    return;
-  }
-  if (!j.is_array()) ctx.fail("expected a list of keys");
-  std::vector<Keyframe> keys;
-  for (auto& k : j) {
-    if (!k.is_object()) ctx.fail("expected a key {\"time\", \"value\", \"inTangent\", \"outTangent\"}");
-    Keyframe f;
-    for (auto& [name, v] : k.items()) {
-      if (name == "time") f.time = readNumber(v, ctx);
-      else if (name == "value") f.value = readNumber(v, ctx);
-      else if (name == "inTangent") f.inTangent = readNumber(v, ctx);
-      else if (name == "outTangent") f.outTangent = readNumber(v, ctx);
-      else ctx.fail("unknown key field " + name);
-    }
-    keys.push_back(f);
-  }
-  out = AnimationCurve(std::move(keys));
 }
 
 namespace detail {

@@ -10,26 +10,24 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/field_reader.hpp"
 #include "platform/core/load_context.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/render/sprite.hpp"
-#include "platform/tween/curve.hpp"
 
 namespace pf {
 
 using json = nlohmann::json;
-class AudioClip;
 class Prefab;
 
-// Reading one field value of type T from a scene file. Specialise for new types.
-template <class T, class Enable = void>
-struct FieldTraits;
+// Reading one field value of type T from a scene file (core/field_reader.hpp).
+// Specialise for new types, next to the type.
 
 template <>
 struct FieldTraits<bool> {
@@ -52,12 +50,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     out = j.get<T>();
   }
 };
+// Enumerations have names: bind them with TypeBuilder::enumField.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static void read(const json& j, LoadContext& ctx, T& out) {
-    if (!j.is_number_integer()) ctx.fail("expected an enumeration value (a whole number)");
-    out = static_cast<T>(j.get<int>());
-  }
+  static_assert(!std::is_enum_v<T>, "bind an enumeration field with enumField and its names");
+  static void read(const json&, LoadContext&, T&) {}
 };
 template <>
 struct FieldTraits<std::string> {
@@ -66,6 +63,18 @@ struct FieldTraits<std::string> {
     out = j.get<std::string>();
   }
 };
+
+// How an enumeration may be written in a scene file.
+struct EnumSpelling {
+  bool names = true;     // by its names
+  bool anyCase = false;  // the names in any letter case
+  bool numbers = true;   // by its values 0, 1, ... in the order of the names
+};
+// The value (an index into names) an enumeration field holds; anything that
+// is not one of them is refused with the loader's file/object/field message:
+// "expected Scale, Bounce or Wave (0 to 2)", "expected 0 (Dynamic) or
+// 1 (Static)", or for a text that names none "unknown loop 'x': expected ...".
+int readEnumIndex(const json& j, LoadContext& ctx, const std::vector<std::string>& names, EnumSpelling how);
 
 float readNumber(const json& j, LoadContext& ctx);
 Vec2 readVec2(const json& j, LoadContext& ctx);
@@ -86,31 +95,11 @@ struct FieldTraits<Color> {
   static void read(const json& j, LoadContext& ctx, Color& out) { out = readColor(j, ctx); }
 };
 
-// Resources by path: "GameImages/...", "Sounds/...", "Prefabs/..." (null for none).
-template <>
-struct FieldTraits<SpritePtr> {
-  static void read(const json& j, LoadContext& ctx, SpritePtr& out);
-};
-template <>
-struct FieldTraits<std::shared_ptr<AudioClip>> {
-  static void read(const json& j, LoadContext& ctx, std::shared_ptr<AudioClip>& out);
-};
-template <>
-struct FieldTraits<std::shared_ptr<const AudioClip>> {
-  static void read(const json& j, LoadContext& ctx, std::shared_ptr<const AudioClip>& out) {
-    std::shared_ptr<AudioClip> c;
-    FieldTraits<std::shared_ptr<AudioClip>>::read(j, ctx, c);
-    out = c;
-  }
-};
+// Templates by path: "Prefabs/..." (null for none). Read through the
+// resources (services/resource_fields.cpp).
 template <>
 struct FieldTraits<std::shared_ptr<const Prefab>> {
   static void read(const json& j, LoadContext& ctx, std::shared_ptr<const Prefab>& out);
-};
-// [{"time":0,"value":0,"inTangent":0,"outTangent":1}, ...] or {"linear": [t0, v0, t1, v1]}.
-template <>
-struct FieldTraits<AnimationCurve> {
-  static void read(const json& j, LoadContext& ctx, AnimationCurve& out);
 };
 
 // Object references: a path in the scene ("Canvas/Help"), or null.
@@ -221,6 +210,15 @@ class TypeBuilder {
                             }});
     return *this;
   }
+  // An enumeration field, by its names in value order (see readEnumIndex).
+  template <class E>
+  TypeBuilder& enumField(const std::string& name, E T::*member, std::vector<std::string> names, EnumSpelling how = {}) {
+    static_assert(std::is_enum_v<E>);
+    info_.fields.push_back({name, [member, names = std::move(names), how](Component& c, const void* j, LoadContext& ctx) {
+                              static_cast<T&>(c).*member = static_cast<E>(readEnumIndex(*static_cast<const json*>(j), ctx, names, how));
+                            }});
+    return *this;
+  }
   // A field read by a function of the type (for values that need work on load).
   TypeBuilder& custom(const std::string& name, std::function<void(T&, const json&, LoadContext&)> fn) {
     info_.fields.push_back({name,
@@ -271,9 +269,14 @@ TypeBuilder<T>& TypeBuilder<T>::base(const std::string& baseName) {
 }
 
 // Registers T under name: T must have `static void Bind(TypeBuilder<T>&)`.
+// Registering the same type again changes nothing; another type under a name
+// already taken is an error (scene files could not tell them apart).
 template <class T>
 void registerType(const std::string& name) {
-  if (Registry::find(name)) return;
+  if (const TypeInfo* known = Registry::find(name)) {
+    if (Registry::findType(typeid(T)) != known) throw std::logic_error("two component types under the name " + name);
+    return;
+  }
   TypeInfo& info = Registry::add(name);
   Registry::mapType(typeid(T), &info);
   info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };

@@ -16,7 +16,6 @@ Engine* g_current = nullptr;
 Engine::Engine() : scenes_(std::make_unique<SceneManager>()), tweens_(std::make_unique<Tweens>()) {
   previous_ = g_current;
   g_current = this;
-  Events::setClock([this] { return time_; });
 }
 
 Engine::~Engine() {
@@ -24,18 +23,20 @@ Engine::~Engine() {
   std::vector<GameObject*> all = roots();
   for (auto* r : all) destroy(r);
   processDestroyed();
+  frame = Frame{};  // its parts are services, about to go
   scheduler_.clear();
   tweens_->clear();
   live_.clear();
-  services_.clear();
-  while (!serviceOrder_.empty()) serviceOrder_.pop_back();  // newest first
-  g_current = previous_;
-  if (g_current) {
-    Engine* e = g_current;
-    Events::setClock([e] { return e->time_; });
-  } else {
-    Events::setClock({});
+  // Newest first. A service that reaches another while it goes may bring it
+  // back; that one goes in the next round.
+  while (!serviceOrder_.empty()) {
+    services_.clear();
+    auto order = std::move(serviceOrder_);
+    serviceOrder_.clear();
+    while (!order.empty()) order.pop_back();
   }
+  services_.clear();
+  g_current = previous_;
 }
 
 Engine& Engine::current() {
@@ -56,6 +57,26 @@ void Engine::guarded(const char* what, const Component* c, const std::function<v
   }
 }
 
+void Engine::runPart(FramePart* part) {
+  if (part) part->runFrame(*this);
+}
+
+// One frame, top to bottom:
+//   time      the clocks advance (game time by the time scale; 0 stops it)
+//   input     first what the ad networks and the UI thread posted since the
+//             last frame, then pointer and key events
+//   updates   starts of components that have not started, then the update of
+//             every active and enabled component, in creation order
+//   calls     named calls and routine waits that are due
+//   tweens    tweens, sequences and delayed calls
+//   contacts  trigger enter, stay and exit
+//   end       routines waiting for the end of the frame (a capture there sees
+//             the frame as it will be drawn)
+//   render    the scene is drawn
+//   destroy   what was destroyed during the frame goes; then a requested
+//             scene load
+//   after     the sound clock and the overlays advance by unscaled time, so a
+//             frozen game still hears its sounds end and sees toasts go
 void Engine::step(float dt) {
   if (dt < 0) dt = 0;
   ++frame_;
@@ -65,20 +86,31 @@ void Engine::step(float dt) {
   time_ += deltaTime_;
   scheduler_.setLogicalNow(time_);
 
-  if (inputPhase) inputPhase();
+  runPart(frame.adEvents);
+  runPart(frame.uiThreadResults);
+  runPart(frame.input);
+
   runStartsAndUpdates();
   scheduler_.setLogicalNow(time_);
+
   scheduler_.runDue(time_);
   scheduler_.setLogicalNow(time_);
+
   tweens_->step(time_);
   scheduler_.setLogicalNow(time_);
-  if (contactsPhase) contactsPhase();
+
+  runPart(frame.contacts);
+
   scheduler_.runEndOfFrame(time_);
-  if (renderPhase) renderPhase();
+
+  runPart(frame.render);
+
   processDestroyed();
   scenes_->processPending();
   scheduler_.setLogicalNow(time_);
-  if (afterFramePhase) afterFramePhase();
+
+  runPart(frame.sound);
+  runPart(frame.overlays);
 }
 
 void Engine::advance(double seconds, float dt) {

@@ -1,23 +1,12 @@
 #pragma once
-// The engine: objects, scenes, time and the frame.
-//
-// One frame, in this order:
-//   1. time advances (scaled by the time scale; 0 stops game time)
-//   2. input events (pointer, keys)
-//   3. start of components that have not started, then update of every
-//      active and enabled component, in creation order
-//   4. named calls and routine waits that are due
-//   5. tweens
-//   6. trigger contacts
-//   7. routines waiting for the end of the frame
-//   8. render (and frame capture)
-//   9. destruction of what was destroyed during the frame
-//  10. a requested scene load
+// The engine: objects, scenes, time and the frame, and every subsystem of a
+// run (services). Engine::step is the frame; its order is written there once.
 // Exceptions thrown by a component are caught where the engine calls it,
 // logged, and the frame goes on.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <map>
 #include <string>
@@ -25,7 +14,10 @@
 #include <vector>
 
 #include "platform/calls/scheduler.hpp"
+#include "platform/core/frame_part.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
+#include "platform/core/registry.hpp"
 
 namespace pf {
 
@@ -33,6 +25,21 @@ class Component;
 class Scene;
 class SceneManager;
 class Tweens;
+
+class Prefab;
+
+// Where scene files and templates come from: the app hands its resources in
+// (Resources::provideContent); without them nothing loads from a file.
+struct Content {
+  std::function<std::optional<std::string>(const std::string& path)> text;
+  std::function<std::shared_ptr<const Prefab>(const std::string& path)> prefab;
+};
+
+// Who the engine runs: the app gives its words here, the engine has none of its own.
+struct AppInfo {
+  std::string name = "game";   // the program, its settings folder and its web client
+  std::string title = "Game";  // the window
+};
 
 class Engine {
  public:
@@ -64,11 +71,18 @@ class Engine {
   // Runs frames of dt until pred() holds or maxSeconds pass; returns pred().
   bool runUntil(const std::function<bool()>& pred, double maxSeconds, float dt = 1.0f / 60.0f);
 
-  // Phases supplied by the presentation layer.
-  std::function<void()> inputPhase;
-  std::function<void()> contactsPhase;
-  std::function<void()> renderPhase;
-  std::function<void()> afterFramePhase;
+  // The frame's places for the parts above core, each called by name in step().
+  // Empty places are skipped (a logic-only test needs no renderer).
+  struct Frame {
+    FramePart* adEvents = nullptr;         // what the simulated ad networks posted
+    FramePart* uiThreadResults = nullptr;  // what the UI thread posted to the main loop
+    FramePart* input = nullptr;            // pointer and key events
+    FramePart* contacts = nullptr;         // trigger contacts
+    FramePart* render = nullptr;           // drawing (a capture reads what it drew)
+    FramePart* sound = nullptr;            // the voices' clock, on unscaled time
+    FramePart* overlays = nullptr;         // toasts and ad screens, on unscaled time
+  };
+  Frame frame;
 
   // Objects.
   // A new object in the active scene (or under parent), awake at once.
@@ -104,6 +118,10 @@ class Engine {
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
+  AppInfo& app() { return app_; }
+  Content& content() { return content_; }
+  EventLog& eventLog() { return log_; }
+  TypeTable& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
   Tweens& tweens() { return *tweens_; }
@@ -127,6 +145,7 @@ class Engine {
 
  private:
   void runStartsAndUpdates();
+  void runPart(FramePart* part);
   void destroyNow(GameObject* o);
 
   double time_ = 0, unscaledTime_ = 0;
@@ -136,6 +155,12 @@ class Engine {
   int targetFrameRate_ = 60;
   bool quit_ = false;
 
+  // Declared first, so they outlive everything that may log or look up a type
+  // while the engine goes.
+  EventLog log_;
+  TypeTable types_;
+  AppInfo app_;
+  Content content_;
   std::vector<std::shared_ptr<Component>> live_;
   std::vector<std::shared_ptr<GameObject>> persistent_;
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;

@@ -2,22 +2,21 @@
 
 #include <cstdio>
 
+#include "platform/core/engine.hpp"
+
 namespace pf {
 namespace {
-std::vector<Event>& store() {
-  static std::vector<Event> events;
-  return events;
-}
-std::function<double()>& clock() {
-  static std::function<double()> c;
-  return c;
-}
-bool& quiet() {
-  static bool q = false;
-  return q;
+// With no engine there is no record: the line goes to stderr only.
+const std::vector<Event> kNoEvents;
+
+EventLog* book() { return Engine::exists() ? &Engine::current().eventLog() : nullptr; }
+const std::vector<Event>& store() {
+  EventLog* b = book();
+  return b ? b->events : kNoEvents;
 }
 void write(const char* level, const std::string& text) {
-  if (!quiet()) std::fprintf(stderr, "[%s] %s\n", level, text.c_str());
+  EventLog* b = book();
+  if (!b || !b->quiet) std::fprintf(stderr, "[%s] %s\n", level, text.c_str());
   Events::add("log", {{"text", text}, {"level", std::string(level)}});
 }
 }  // namespace
@@ -49,12 +48,14 @@ std::string Event::text(const std::string& key) const {
 }
 
 void Events::add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields) {
-  double t = clock() ? clock()() : 0.0;
-  store().push_back(Event{t, std::move(kind), std::move(fields)});
+  if (!Engine::exists()) return;
+  Engine& e = Engine::current();
+  e.eventLog().events.push_back(Event{e.time(), std::move(kind), std::move(fields)});
 }
 const std::vector<Event>& Events::all() { return store(); }
-void Events::clear() { store().clear(); }
-void Events::setClock(std::function<double()> c) { clock() = std::move(c); }
+void Events::clear() {
+  if (EventLog* b = book()) b->events.clear();
+}
 std::vector<Event> Events::ofKind(const std::string& kind) {
   std::vector<Event> out;
   for (auto& e : store())
@@ -76,6 +77,8 @@ bool Log::contains(const std::string& exact) {
     if (e.kind == "log" && e.text("text") == exact) return true;
   return false;
 }
-void Log::setQuiet(bool q) { quiet() = q; }
+void Log::setQuiet(bool q) {
+  if (EventLog* b = book()) b->quiet = q;
+}
 
 }  // namespace pf

@@ -2,7 +2,6 @@
 // The debug log and the record of everything the game did (scene loads, sounds,
 // toasts, files, addresses, ads, analytics). The scripted driver dumps the record.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -26,10 +25,14 @@ class Events {
   static void add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields = {});
   static const std::vector<Event>& all();
   static void clear();
-  // Game time source; set by the engine clock.
-  static void setClock(std::function<double()> clock);
   // Everything of one kind, in order.
   static std::vector<Event> ofKind(const std::string& kind);
+};
+
+// The record and the log's sink settings of one engine.
+struct EventLog {
+  std::vector<Event> events;
+  bool quiet = false;  // tests silence stderr
 };
 
 // Outside text (paths, addresses) for a log line: control characters, a NUL
@@ -45,7 +48,8 @@ class Log {
   // Lines logged so far (the texts only), for tests.
   static std::vector<std::string> lines();
   static bool contains(const std::string& exact);
-  static void setQuiet(bool quiet);  // tests silence stderr
+  // Tests silence stderr (for the current engine; without one, lines always go there).
+  static void setQuiet(bool quiet);
 };
 
 }  // namespace pf

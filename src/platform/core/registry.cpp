@@ -1,6 +1,7 @@
 #include "platform/core/registry.hpp"
 
 #include <map>
+#include <stdexcept>
 #include <typeindex>
 
 #include "platform/core/component.hpp"
@@ -9,14 +10,8 @@
 
 namespace pf {
 namespace {
-std::map<std::string, std::unique_ptr<TypeInfo>>& types() {
-  static std::map<std::string, std::unique_ptr<TypeInfo>> t;
-  return t;
-}
-std::map<std::type_index, const TypeInfo*>& byType() {
-  static std::map<std::type_index, const TypeInfo*> t;
-  return t;
-}
+// Types live in the engine that registered them; with none, nothing is known.
+TypeTable* table() { return Engine::exists() ? &Engine::current().types() : nullptr; }
 }  // namespace
 
 ArgKind argKindOf(const CallArg& a) {
@@ -90,7 +85,8 @@ bool TypeInfo::isA(const std::string& typeName) const {
 }
 
 TypeInfo& Registry::add(const std::string& name) {
-  auto& slot = types()[name];
+  if (!Engine::exists()) throw std::logic_error("component types are registered into an engine");
+  auto& slot = table()->byName[name];
   if (!slot) {
     slot = std::make_unique<TypeInfo>();
     slot->name = name;
@@ -99,22 +95,29 @@ TypeInfo& Registry::add(const std::string& name) {
 }
 
 const TypeInfo* Registry::find(const std::string& name) {
-  auto it = types().find(name);
-  return it == types().end() ? nullptr : it->second.get();
+  TypeTable* t = table();
+  if (!t) return nullptr;
+  auto it = t->byName.find(name);
+  return it == t->byName.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> Registry::names() {
   std::vector<std::string> out;
-  for (auto& [k, v] : types()) out.push_back(k);
+  if (TypeTable* t = table())
+    for (auto& [k, v] : t->byName) out.push_back(k);
   return out;
 }
 
-const TypeInfo* Registry::findType(const std::type_info& t) {
-  auto it = byType().find(std::type_index(t));
-  return it == byType().end() ? nullptr : it->second;
+const TypeInfo* Registry::findType(const std::type_info& type) {
+  TypeTable* t = table();
+  if (!t) return nullptr;
+  auto it = t->byType.find(std::type_index(type));
+  return it == t->byType.end() ? nullptr : it->second;
 }
 
-void Registry::mapType(const std::type_info& t, const TypeInfo* info) { byType()[std::type_index(t)] = info; }
+void Registry::mapType(const std::type_info& type, const TypeInfo* info) {
+  if (TypeTable* t = table()) t->byType[std::type_index(type)] = info;
+}
 
 bool callMethod(Component& c, const std::string& name, const CallArg& arg) {
   const TypeInfo* t = c.typeInfo();

@@ -3,6 +3,8 @@
 // files can set them) and its methods (so named calls, named messages and
 // bound events can reach them by name).
 #include <functional>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 #include <memory>
 #include <string>
@@ -53,6 +55,12 @@ struct TypeInfo {
   const MethodInfo* method(const std::string& name, ArgKind kind) const;
   bool hasMethod(const std::string& name) const;
   bool isA(const std::string& typeName) const;
+};
+
+// The types one engine knows.
+struct TypeTable {
+  std::map<std::string, std::unique_ptr<TypeInfo>> byName;
+  std::map<std::type_index, const TypeInfo*> byType;
 };
 
 class Registry {

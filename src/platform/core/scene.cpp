@@ -15,9 +15,19 @@
 #include "platform/core/prefab.hpp"
 #include "platform/core/registry.hpp"
 #include "platform/core/bind.hpp"
-#include "platform/services/resources.hpp"
 
 namespace pf {
+
+namespace {
+std::optional<std::string> contentText(const std::string& path) {
+  auto& c = Engine::current().content();
+  return c.text ? c.text(path) : std::nullopt;
+}
+std::shared_ptr<const Prefab> contentPrefab(const std::string& path) {
+  auto& c = Engine::current().content();
+  return c.prefab ? c.prefab(path) : nullptr;
+}
+}  // namespace
 
 // ---- Scene ----
 
@@ -241,7 +251,7 @@ std::shared_ptr<GameObject> buildFromTemplate(const json& d, LoadContext& ctx, G
   ctx.field = "template";
   if (!d["template"].is_string()) ctx.fail("expected a template path");
   const std::string path = d["template"].get<std::string>();
-  auto prefab = Resources::prefab(path);
+  auto prefab = contentPrefab(path);
   if (!prefab) ctx.fail("no template at " + path);
   ctx.field.clear();
 
@@ -359,7 +369,7 @@ GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent) {
   return raw;
 }
 
-GameObject* instantiate(const std::string& path, GameObject* parent) { return instantiate(Resources::prefab(path), parent); }
+GameObject* instantiate(const std::string& path, GameObject* parent) { return instantiate(contentPrefab(path), parent); }
 
 namespace {
 
@@ -415,7 +425,7 @@ GameObject* instantiate(const GameObject& original, GameObject* parent) {
 // ---- Scene manager ----
 
 bool SceneManager::readBuildList() {
-  auto text = Resources::text("Scenes/index.json");
+  auto text = contentText("Scenes/index.json");
   if (!text) {
     Log::error("Missing Scenes/index.json");
     return false;
@@ -485,7 +495,7 @@ bool buildSceneFrom(const std::string& file, const std::string& text, std::vecto
 bool SceneManager::loadNow(const std::string& name, LoadHow how) {
   const std::string file = "Scenes/" + name + ".json";
   int index = buildIndexOf(name);
-  auto text = Resources::text(file);
+  auto text = contentText(file);
   if (!text) {
     Log::error("Unknown scene: " + name);
     return false;

@@ -109,20 +109,17 @@ Placement worldPlacement(const GameObject& o) {
   return p;
 }
 
-template <class B>
-void BoxCollider2D::Bind(B& b) {
+void BoxCollider2D::Bind(TypeBuilder<BoxCollider2D>& b) {
   bindCollider<BoxCollider2D>(b);
   b.field("size", &BoxCollider2D::size);
 }
 
-template <class B>
-void CircleCollider2D::Bind(B& b) {
+void CircleCollider2D::Bind(TypeBuilder<CircleCollider2D>& b) {
   bindCollider<CircleCollider2D>(b);
   b.field("radius", &CircleCollider2D::radius);
 }
 
-template <class B>
-void EdgeCollider2D::Bind(B& b) {
+void EdgeCollider2D::Bind(TypeBuilder<EdgeCollider2D>& b) {
   bindCollider<EdgeCollider2D>(b);
   b.custom("points", [](EdgeCollider2D& c, const json& j, LoadContext& ctx) {
     std::vector<Vec2> points;
@@ -131,13 +128,8 @@ void EdgeCollider2D::Bind(B& b) {
   });
 }
 
-template <class B>
-void Rigidbody2D::Bind(B& b) {
-  b.custom("bodyType", [](Rigidbody2D& r, const json& j, LoadContext& ctx) {
-    if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > 2)
-      ctx.fail("expected 0 (Dynamic), 1 (Kinematic) or 2 (Static)");
-    r.bodyType = static_cast<BodyType2D>(j.get<int>());
-  });
+void Rigidbody2D::Bind(TypeBuilder<Rigidbody2D>& b) {
+  b.enumField("bodyType", &Rigidbody2D::bodyType, {"Dynamic", "Kinematic", "Static"}, {.names = false});
 }
 
 void registerPhysicsTypes() {

@@ -17,6 +17,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class Physics;
 
 class Collider2D : public Component {
@@ -56,16 +59,14 @@ class BoxCollider2D : public Collider2D {
  public:
   Vec2 size;
   ShapeGeometry geometry() const override;
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<BoxCollider2D>& b);
 };
 
 class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   ShapeGeometry geometry() const override;
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<CircleCollider2D>& b);
 };
 
 // An open line through the points in order. A chain whose last point repeats its
@@ -78,8 +79,7 @@ class EdgeCollider2D : public Collider2D {
 
   ShapeGeometry geometry() const override;
   bool refresh(ShapeGeometry& shape) const override;
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<EdgeCollider2D>& b);
 
  private:
   std::vector<Vec2> points_;
@@ -97,8 +97,7 @@ class Rigidbody2D : public Component {
 
   void onEnable() override;
   void onDisable() override;
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Rigidbody2D>& b);
 };
 
 struct TriggerHandler {

@@ -16,17 +16,9 @@ constexpr int kMaxRemovalRounds = 8;
 
 }  // namespace
 
-Physics::Physics() : engine_(&Engine::current()) {
-  if (!engine_->contactsPhase) {
-    engine_->contactsPhase = [this] { step(); };
-    installed_ = true;
-  }
-}
+Physics::Physics() : engine_(&Engine::current()) {}
 
-Physics::~Physics() {
-  // Services go after every object, but the engine itself is still there.
-  if (installed_) engine_->contactsPhase = nullptr;
-}
+Physics::~Physics() = default;
 
 void Physics::add(Collider2D& c) {
   GameObject* o = c.gameObject();

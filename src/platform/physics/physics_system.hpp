@@ -1,8 +1,8 @@
 #pragma once
-// The engine's trigger contacts: one per engine (Engine::service<Physics>()), made when
-// the first collider or body is enabled. It installs itself as the engine's contacts
-// phase, where every frame it places the live shapes, steps the contacts and hands the
-// events to the TriggerHandler components of both objects of each pair.
+// The engine's trigger contacts: one per engine (Engine::service<Physics>()). The app
+// puts it in the frame's contacts place (installPlatform), where every frame it places
+// the live shapes, steps the contacts and hands the events to the TriggerHandler
+// components of both objects of each pair.
 //
 // Delivery, in the same order in identical runs: exits of shapes that went away, then the
 // contact world's exits, enters and stays, pairs by the age of their shapes:
@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/frame_part.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/physics/colliders.hpp"
@@ -31,16 +32,16 @@ namespace pf {
 
 class Engine;
 
-class Physics {
+class Physics : public FramePart {
  public:
   Physics();
   ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
 
-  // The contacts phase of one frame. Installed as the engine's phase unless another
-  // was there first, which must then call this once a frame.
+  // The contacts phase of one frame (the engine's contacts place).
   void step();
+  void runFrame(Engine&) override { step(); }
 
   // Colliders whose shapes hold a world point, oldest first; for taps. Places the
   // shapes first, so what moved since the last frame is found where it is now.
@@ -97,7 +98,6 @@ class Physics {
   void call(GameObject* self, Collider2D& other, ContactKind kind);
 
   Engine* engine_;
-  bool installed_ = false;
   ContactWorld world_;
   std::vector<Entry> entries_;  // by ShapeId::index
   std::vector<Removed> removed_;

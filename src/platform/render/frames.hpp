@@ -3,16 +3,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/frame_part.hpp"
+
 namespace pf {
 
 class Renderer;
 
-class Frames {
+class Frames : public FramePart {
  public:
   Renderer* renderer = nullptr;  // null: nothing is drawn (logic-only runs)
 
   // Draws the scene as it stands into the frame (the render phase calls it).
   void render();
+  void runFrame(Engine&) override { render(); }
   // The frame as it stands now, 24-bit RGB rows from the top: the scene is
   // drawn first, so what a routine hid this frame is not in the picture.
   // Empty without a renderer.

@@ -26,8 +26,7 @@ void range(TypeBuilder<ParticleSystem>& b, const char* name, float ParticleSetti
 
 }  // namespace
 
-template <class B>
-void ParticleSystem::Bind(B& b) {
+void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& b) {
   setting(b, "rate", &ParticleSettings::rate);
   setting(b, "burst", &ParticleSettings::burst);
   range(b, "lifetime", &ParticleSettings::lifetimeMin, &ParticleSettings::lifetimeMax);

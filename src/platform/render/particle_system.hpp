@@ -7,6 +7,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class ParticleSystem : public Component, public Drawable {
  public:
   ParticleSettings settings;
@@ -24,8 +27,7 @@ class ParticleSystem : public Component, public Drawable {
   void update() override;
   void draw(DrawContext& ctx) override;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<ParticleSystem>& b);
 
  private:
   ParticleEmitter emitter_;

@@ -25,7 +25,7 @@ struct RendererOptions {
   int windowWidth = 0, windowHeight = 0;
   bool fullscreen = false;  // desktop fullscreen
   bool vsync = true;
-  std::string title = "Christmas Cookie Kitchen";
+  std::string title;  // the window's, from the app
   // Video driver to start ("" = the environment's SDL_VIDEODRIVER, or
   // "offscreen" when headless). Headless falls back to "dummy" + software.
   std::string videoDriver;

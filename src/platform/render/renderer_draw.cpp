@@ -385,7 +385,7 @@ void Renderer::composite(SDL_Texture* groupTexture, const Clip& area) {
   bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, px.data(), rect.w * 4) == 0;
   setTarget(currentTarget());
   if (!ok) {
-    SDL_RenderCopy(renderer_, groupTexture, &rect, &rect);  // slightly dark edges beat a missing cookie
+    SDL_RenderCopy(renderer_, groupTexture, &rect, &rect);  // slightly dark edges beat a missing picture
     return;
   }
   for (Uint32& p : px) {

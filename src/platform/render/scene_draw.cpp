@@ -84,7 +84,7 @@ struct Walker {
   void children(GameObject& o, const Affine& toPixel) {
     int open = 0;
     // Masks in a row with nothing drawn between them cut the same siblings,
-    // so they share one group (a cookie with many bites is one group).
+    // so they share one group (many bites out of one picture are one group).
     std::vector<MaskShape> run;
     auto flushRun = [&] {
       if (run.empty()) return;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/field_reader.hpp"
+
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -62,5 +64,12 @@ class Sprite {
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A picture field in a scene file: its resource path ("GameImages/..."), or
+// null for none. Read through the resources (services/resource_fields.cpp).
+template <>
+struct FieldTraits<SpritePtr> {
+  static void read(const nlohmann::json& j, LoadContext& ctx, SpritePtr& out);
+};
 
 }  // namespace pf

@@ -13,30 +13,26 @@
 #include <sstream>
 
 #include "platform/audio/audio.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
 
 namespace pf {
 namespace {
+// The engine's resources: where to look and what is loaded already.
 struct Cache {
   std::vector<std::string> roots;
   std::map<std::string, SpritePtr> sprites;
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
-  bool rootsSet = false;
-};
-Cache& cache() {
-  static Cache c;
-  if (!c.rootsSet) {
-    c.rootsSet = true;
-    std::string def = KITCHEN_DEFAULT_ASSETS;
-    std::stringstream ss(def);
+  Cache() {
+    std::stringstream ss(std::string(PF_ASSET_ROOTS));
     std::string part;
     while (std::getline(ss, part, ':'))
-      if (!part.empty()) c.roots.push_back(part);
+      if (!part.empty()) roots.push_back(part);
   }
-  return c;
-}
+};
+Cache& cache() { return Engine::current().service<Cache>(); }
 bool isFile(const std::string& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -174,6 +170,11 @@ void Resources::clearCache() {
   c.sprites.clear();
   c.clips.clear();
   c.prefabs.clear();
+}
+
+void Resources::provideContent(Engine& engine) {
+  engine.content().text = [](const std::string& path) { return Resources::text(path); };
+  engine.content().prefab = [](const std::string& path) { return Resources::prefab(path); };
 }
 
 }  // namespace pf

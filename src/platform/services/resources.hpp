@@ -13,6 +13,8 @@
 
 namespace pf {
 
+class Engine;
+
 class AudioClip;
 class Prefab;
 
@@ -36,6 +38,9 @@ class Resources {
   static std::optional<std::string> locate(const std::string& path, const std::vector<std::string>& extensions);
   // A path is acceptable: relative, no "..", no backslash, no NUL.
   static bool safePath(const std::string& path);
+
+  // Hands the engine its scene files and templates from here.
+  static void provideContent(Engine& engine);
   static void clearCache();
 };
 

@@ -12,8 +12,9 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/storage.hpp"
+#include "platform/services/files.hpp"
 
 namespace pf {
 namespace {
@@ -22,13 +23,6 @@ constexpr const char* kFileName = "settings.json";
 // Far beyond any real settings file; a bigger one is not ours.
 constexpr std::size_t kMaxFileBytes = 4u << 20;
 
-// Deployment values (ad identifiers, links) shipped with the game; a stored
-// value wins over them, and they never reach the file.
-std::map<std::string, Settings::Value>& deploymentValues() {
-  static std::map<std::string, Settings::Value> d;
-  return d;
-}
-
 struct State {
   std::map<std::string, Settings::Value> values;
   std::string dir;  // as given to open(); "" for openInMemory()
@@ -36,10 +30,17 @@ struct State {
   bool writeFailureLogged = false;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+// One store per engine; a new engine starts in memory with nothing in it.
+struct SettingsStore {
+  State state;
+  // Deployment values (ad identifiers, links) shipped with the game; a stored
+  // value wins over them, and they never reach the file.
+  std::map<std::string, Settings::Value> deployment;
+};
+
+SettingsStore& store() { return Engine::current().service<SettingsStore>(); }
+State& state() { return store().state; }
+std::map<std::string, Settings::Value>& deploymentValues() { return store().deployment; }
 
 std::string filePath(const std::string& dir) { return dir + "/" + kFileName; }
 
@@ -214,10 +215,11 @@ void Settings::openInMemory() { state() = State{}; }
 std::string Settings::defaultDir() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   // Relative values are invalid by the XDG rules and are ignored.
-  if (xdg && *xdg == '/') return std::string(xdg) + "/cookie-kitchen";
+  const std::string folder = Engine::current().app().name;
+  if (xdg && *xdg == '/') return std::string(xdg) + "/" + folder;
   std::string home = homeDir();
   if (home.empty()) return {};
-  return home + "/.config/cookie-kitchen";
+  return home + "/.config/" + folder;
 }
 
 const std::string& Settings::dir() { return state().dir; }

@@ -15,7 +15,8 @@ class Settings {
   // Where the file lives: DIR/settings.json. Loads it (a damaged file is moved
   // aside and logged, and the store starts empty).
   static void open(const std::string& dir);
-  // The folder used when none is given: $XDG_CONFIG_HOME/cookie-kitchen or ~/.config/cookie-kitchen.
+  // The folder used when none is given: $XDG_CONFIG_HOME/NAME or ~/.config/NAME,
+  // NAME being the app's (Engine::app().name).
   static std::string defaultDir();
   // The folder given to open(); "" after openInMemory().
   static const std::string& dir();

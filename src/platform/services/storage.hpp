@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/files.hpp"
+
 namespace pf {
 
 class Storage {
@@ -27,14 +29,5 @@ class Storage {
   // $XDG_PICTURES_DIR from the user's user-dirs.dirs, else ~/Pictures.
   static std::string defaultRoot();
 };
-
-// Replaces DIR/NAME so that a reader sees the old or the new content, never a
-// mix: writes DIR/NAME.tmp, fsyncs it, renames it over NAME and fsyncs DIR.
-// Returns an empty text on success, otherwise what failed.
-std::string writeFileAtomically(const std::string& dir, const std::string& name, const void* data,
-                                std::size_t size);
-
-// The user's home folder ($HOME, else the password database; "" when unknown).
-std::string homeDir();
 
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/core/engine.hpp"
 #include "platform/services/settings.hpp"
 
 namespace pf {
@@ -81,6 +82,7 @@ WebResult Web::get(const std::string& url) {
   if (!curl) return failed(std::move(r), WebFailure::Other, "the web client cannot start");
 
   long timeout = std::clamp(Settings::getInt(kTimeoutKey, kDefaultTimeoutSeconds), 1, kMaxTimeoutSeconds);
+  const std::string userAgent = Engine::current().app().name + "/1.0";
   Sink sink{&r.body};
   char errbuf[CURL_ERROR_SIZE] = {};
   CURL* c = curl.get();
@@ -97,7 +99,7 @@ WebResult Web::get(const std::string& url) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "cookie-kitchen/1.0");
+  curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent.c_str());
 
   CURLcode code = curl_easy_perform(c);
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);

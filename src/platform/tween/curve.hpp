@@ -2,6 +2,8 @@
 // Keyframed animation curves (cubic Hermite between keys, clamped outside).
 #include <vector>
 
+#include "platform/core/field_reader.hpp"
+
 namespace pf {
 
 struct Keyframe {
@@ -22,6 +24,13 @@ class AnimationCurve {
 
  private:
   std::vector<Keyframe> keys_;
+};
+
+// A curve field in a scene file: [{"time":0,"value":0,"inTangent":0,"outTangent":1}, ...]
+// or {"linear": [t0, v0, t1, v1]}.
+template <>
+struct FieldTraits<AnimationCurve> {
+  static void read(const nlohmann::json& j, LoadContext& ctx, AnimationCurve& out);
 };
 
 }  // namespace pf

@@ -10,11 +10,6 @@
 namespace pf {
 namespace {
 
-std::string lowered(std::string s) {
-  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
 std::string readText(const json& j, LoadContext& ctx) {
   std::string s;
   FieldTraits<std::string>::read(j, ctx, s);
@@ -24,15 +19,8 @@ std::string readText(const json& j, LoadContext& ctx) {
 }  // namespace
 
 void TweenComponent::Bind(TypeBuilder<TweenComponent>& b) {
-  b.custom("property", [](TweenComponent& c, const json& j, LoadContext& ctx) {
-    const std::string name = readText(j, ctx);
-    const std::string n = lowered(name);
-    if (n == "move") c.property = Property::Move;
-    else if (n == "scale") c.property = Property::Scale;
-    else if (n == "rotate") c.property = Property::Rotate;
-    else if (n == "alpha") c.property = Property::Alpha;
-    else ctx.fail("unknown property '" + name + "' (move, scale, rotate or alpha)");
-  });
+  b.enumField("property", &TweenComponent::property, {"move", "scale", "rotate", "alpha"},
+              {.anyCase = true, .numbers = false});
   b.custom("from", [](TweenComponent& c, const json& j, LoadContext& ctx) { c.from = readVec3(j, ctx); });
   b.custom("to", [](TweenComponent& c, const json& j, LoadContext& ctx) { c.to = readVec3(j, ctx); });
   b.custom("duration", [](TweenComponent& c, const json& j, LoadContext& ctx) {
@@ -51,14 +39,7 @@ void TweenComponent::Bind(TypeBuilder<TweenComponent>& b) {
     }
     if (!easeFromName(name, c.ease)) ctx.fail("unknown ease '" + name + "'");
   });
-  b.custom("loop", [](TweenComponent& c, const json& j, LoadContext& ctx) {
-    const std::string name = readText(j, ctx);
-    const std::string n = lowered(name);
-    if (n == "once") c.loop = LoopMode::Once;
-    else if (n == "pingpong") c.loop = LoopMode::PingPong;
-    else if (n == "restart") c.loop = LoopMode::Restart;
-    else ctx.fail("unknown loop '" + name + "' (once, pingpong or restart)");
-  });
+  b.enumField("loop", &TweenComponent::loop, {"once", "pingpong", "restart"}, {.anyCase = true, .numbers = false});
   b.custom("loopCount", [](TweenComponent& c, const json& j, LoadContext& ctx) {
     FieldTraits<int>::read(j, ctx, c.loopCount);
     if (c.loopCount < -1) ctx.fail("expected -1 (for ever) or a count");

@@ -4,20 +4,14 @@
 
 namespace pf {
 
-template <class B>
-void Button::Bind(B& b) {
+void Button::Bind(TypeBuilder<Button>& b) {
   b.field("onClick", &Button::onClick);
   b.field("interactable", &Button::interactable);
-  b.custom("transition", [](Button& btn, const json& j, LoadContext& ctx) {
-    if (j == "None" || j == 0) btn.transition = Transition::None;
-    else if (j == "ColorTint" || j == 1) btn.transition = Transition::ColorTint;
-    else ctx.fail("expected \"None\" or \"ColorTint\"");
-  });
+  b.enumField("transition", &Button::transition, {"None", "ColorTint"});
   b.field("targetGraphic", &Button::targetGraphic);
   b.field("pressedColor", &Button::pressedColor);
   b.method("SetInteractable", &Button::setInteractable);
 }
-template void Button::Bind(TypeBuilder<Button>&);
 
 Image* Button::graphic() const {
   if (Image* g = targetGraphic.get()) return g;

@@ -14,6 +14,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class Button : public Component,
                public PointerDownHandler,
                public PointerUpHandler,
@@ -49,8 +52,7 @@ class Button : public Component,
     out.emplace_back("onClick", &onClick);
   }
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Button>& b);
 
  protected:
   // Raises onClick (subclasses that take over the click call this).

@@ -4,8 +4,7 @@
 
 namespace pf {
 
-template <class B>
-void EventTrigger::Bind(B& b) {
+void EventTrigger::Bind(TypeBuilder<EventTrigger>& b) {
   b.field("pointerDown", &EventTrigger::pointerDown);
   b.field("pointerUp", &EventTrigger::pointerUp);
   b.field("pointerClick", &EventTrigger::pointerClick);
@@ -15,7 +14,6 @@ void EventTrigger::Bind(B& b) {
   b.field("pointerEnter", &EventTrigger::pointerEnter);
   b.field("pointerExit", &EventTrigger::pointerExit);
 }
-template void EventTrigger::Bind(TypeBuilder<EventTrigger>&);
 
 void EventTrigger::boundEvents(std::vector<std::pair<std::string, const BoundEvent*>>& out) const {
   out.emplace_back("pointerDown", &pointerDown);

@@ -12,6 +12,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class EventTrigger : public Component,
                      public PointerDownHandler,
                      public PointerUpHandler,
@@ -38,8 +41,7 @@ class EventTrigger : public Component,
 
   void boundEvents(std::vector<std::pair<std::string, const BoundEvent*>>& out) const override;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<EventTrigger>& b);
 };
 
 }  // namespace pf

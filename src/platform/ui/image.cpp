@@ -5,8 +5,7 @@
 
 namespace pf {
 
-template <class B>
-void Image::Bind(B& b) {
+void Image::Bind(TypeBuilder<Image>& b) {
   b.field("sprite", &Image::sprite);
   b.field("color", &Image::color);
   b.field("raycastTarget", &Image::raycastTarget);
@@ -14,13 +13,10 @@ void Image::Bind(B& b) {
   b.field("preserveAspect", &Image::preserveAspect);
   b.method("SetNativeSize", &Image::setNativeSize);
 }
-template void Image::Bind(TypeBuilder<Image>&);
 
-template <class B>
-void Mask::Bind(B& b) {
+void Mask::Bind(TypeBuilder<Mask>& b) {
   b.field("showMaskGraphic", &Mask::showMaskGraphic);
 }
-template void Mask::Bind(TypeBuilder<Mask>&);
 
 void Image::awake() {
   if (nativeSize) setNativeSize();

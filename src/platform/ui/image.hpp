@@ -7,6 +7,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class Image : public Component, public Drawable {
  public:
   SpritePtr sprite;
@@ -27,17 +30,15 @@ class Image : public Component, public Drawable {
   bool screenQuad(const DrawContext& ctx, Corners& out) const override;
   bool raycastable() const override { return raycastTarget; }
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Image>& b);
 };
 
 // Cuts what is drawn after its object among the object's siblings, in the
-// shape of the object's picture (a bite out of a cookie).
+// shape of the object's picture (a bite taken out of it).
 class Mask : public Component {
  public:
   bool showMaskGraphic = false;  // draw the cutting picture itself too
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Mask>& b);
 };
 
 }  // namespace pf

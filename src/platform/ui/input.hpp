@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/frame_part.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/pointer.hpp"
@@ -14,7 +15,7 @@ namespace pf {
 
 class GameObject;
 
-class Input {
+class Input : public FramePart {
  public:
   // Positions in top-left pixels of the logical screen.
   void queueDown(Vec2 px, int pointerId = 0);
@@ -23,6 +24,7 @@ class Input {
   void queueKey(const std::string& name);  // "Escape", "Space", "A", ...
 
   void process();  // the input phase
+  void runFrame(Engine&) override { process(); }
 
   bool pointerDown() const { return down_; }
   // The pointer went down in this frame's input phase (anywhere: on a

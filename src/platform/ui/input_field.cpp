@@ -12,7 +12,11 @@
 namespace pf {
 namespace {
 
-Ref<InputField> g_focused;
+// The field that takes typed text, one per engine.
+struct FocusedField {
+  Ref<InputField> field;
+};
+Ref<InputField>& focusedRef() { return Engine::current().service<FocusedField>().field; }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -34,8 +38,7 @@ void textInput(bool on) {
 
 }  // namespace
 
-template <class B>
-void InputField::Bind(B& b) {
+void InputField::Bind(TypeBuilder<InputField>& b) {
   b.field("text", &InputField::text);
   b.field("placeholder", &InputField::placeholder);
   b.field("characterLimit", &InputField::characterLimit);
@@ -47,11 +50,10 @@ void InputField::Bind(B& b) {
   b.method("ActivateInputField", &InputField::activate);
   b.method("DeactivateInputField", &InputField::deactivate);
 }
-template void InputField::Bind(TypeBuilder<InputField>&);
 
-InputField* InputField::focused() { return g_focused.get(); }
+InputField* InputField::focused() { return focusedRef().get(); }
 
-bool InputField::isFocused() const { return g_focused.get() == this; }
+bool InputField::isFocused() const { return focusedRef().get() == this; }
 
 Text* InputField::label() {
   if (Text* t = textComponent.get()) return t;
@@ -99,7 +101,7 @@ void InputField::changed() {
 void InputField::activate() {
   if (!interactable || !isActiveAndEnabled() || isFocused()) return;
   if (InputField* other = focused()) other->deactivate();
-  g_focused = this;
+  focusedRef() = this;
   focusedAt_ = Engine::exists() ? Engine::current().unscaledTime() : 0;
   const Input* in = Engine::exists() ? Engine::current().findService<Input>() : nullptr;
   wasDown_ = in && in->pointerDown();
@@ -109,7 +111,7 @@ void InputField::activate() {
 
 void InputField::deactivate() {
   if (!isFocused()) return;
-  g_focused.reset();
+  focusedRef().reset();
   textInput(false);
   refresh();
   onEndEdit.invoke(text);

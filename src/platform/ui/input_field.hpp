@@ -13,6 +13,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class InputField : public Component, public PointerClickHandler, public BoundEventSource {
  public:
   std::string text;
@@ -50,8 +53,7 @@ class InputField : public Component, public PointerClickHandler, public BoundEve
     out.emplace_back("onEndEdit", &onEndEdit);
   }
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<InputField>& b);
 
  private:
   void changed();

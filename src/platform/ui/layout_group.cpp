@@ -42,17 +42,13 @@ void bindLayout(B& b) {
 
 }  // namespace
 
-template <class B>
-void HorizontalLayoutGroup::Bind(B& b) {
+void HorizontalLayoutGroup::Bind(TypeBuilder<HorizontalLayoutGroup>& b) {
   bindLayout<HorizontalLayoutGroup>(b);
 }
-template void HorizontalLayoutGroup::Bind(TypeBuilder<HorizontalLayoutGroup>&);
 
-template <class B>
-void VerticalLayoutGroup::Bind(B& b) {
+void VerticalLayoutGroup::Bind(TypeBuilder<VerticalLayoutGroup>& b) {
   bindLayout<VerticalLayoutGroup>(b);
 }
-template void VerticalLayoutGroup::Bind(TypeBuilder<VerticalLayoutGroup>&);
 
 void LayoutGroup::layout() {
   GameObject* g = gameObject();

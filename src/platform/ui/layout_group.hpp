@@ -14,6 +14,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -51,15 +54,13 @@ class LayoutGroup : public Component {
 class HorizontalLayoutGroup : public LayoutGroup {
  public:
   HorizontalLayoutGroup() : LayoutGroup(true) {}
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<HorizontalLayoutGroup>& b);
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
  public:
   VerticalLayoutGroup() : LayoutGroup(false) {}
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<VerticalLayoutGroup>& b);
 };
 
 }  // namespace pf

@@ -5,25 +5,28 @@
 
 namespace pf {
 namespace {
-int g_w = 768, g_h = 1024;
-float g_dpi = 160;
+// The engine's screen; a new engine starts at the design size.
+struct ScreenSize {
+  int w = 768, h = 1024;
+  float dpi = 160;
+};
+ScreenSize& screen() { return Engine::current().service<ScreenSize>(); }
 }  // namespace
 
-int Screen::width() { return g_w; }
-int Screen::height() { return g_h; }
-float Screen::dpi() { return g_dpi; }
-Orientation Screen::orientation() { return g_w > g_h ? Orientation::Landscape : Orientation::Portrait; }
+int Screen::width() { return screen().w; }
+int Screen::height() { return screen().h; }
+float Screen::dpi() { return screen().dpi; }
+Orientation Screen::orientation() { return width() > height() ? Orientation::Landscape : Orientation::Portrait; }
 void Screen::set(int w, int h, float dpi) {
-  g_w = w > 0 ? w : 1;
-  g_h = h > 0 ? h : 1;
-  g_dpi = dpi;
+  ScreenSize& s = screen();
+  s.w = w > 0 ? w : 1;
+  s.h = h > 0 ? h : 1;
+  s.dpi = dpi;
 }
 
-template <class B>
-void Camera::Bind(B& b) {
+void Camera::Bind(TypeBuilder<Camera>& b) {
   b.field("orthographicSize", &Camera::orthographicSize);
 }
-template void Camera::Bind(TypeBuilder<Camera>&);
 
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;

@@ -12,6 +12,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 enum class Orientation { Portrait, Landscape };
 
 inline constexpr float kCanvasAspect = 768.0f / 1024.0f;  // width to height
@@ -39,8 +42,7 @@ class Camera : public Component {
   Vec3 worldToScreen(Vec3 world) const;
   float pixelsPerUnit() const;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Camera>& b);
 };
 
 // Pixels per world unit for a camera showing 2 × halfHeight units of a 3:4

@@ -44,8 +44,7 @@ constexpr float kRestDistance = 0.01f;
 
 }  // namespace
 
-template <class B>
-void ScrollRect::Bind(B& b) {
+void ScrollRect::Bind(TypeBuilder<ScrollRect>& b) {
   b.field("content", &ScrollRect::content);
   b.field("horizontal", &ScrollRect::horizontal);
   b.field("vertical", &ScrollRect::vertical);
@@ -54,7 +53,6 @@ void ScrollRect::Bind(B& b) {
   b.field("elasticity", &ScrollRect::elasticity);
   b.method("StopMovement", &ScrollRect::stopMovement);
 }
-template void ScrollRect::Bind(TypeBuilder<ScrollRect>&);
 
 bool ScrollRect::ready() const {
   GameObject* c = content.get();

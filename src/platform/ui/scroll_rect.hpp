@@ -13,6 +13,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class ScrollRect : public Component,
                    public PointerDownHandler,
                    public BeginDragHandler,
@@ -43,8 +46,7 @@ class ScrollRect : public Component,
   void update() override;
   void onDisable() override;
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<ScrollRect>& b);
 
  private:
   struct Box {

@@ -24,8 +24,7 @@ bool textAnchorFromName(const char* name, TextAnchor& out) {
   return false;
 }
 
-template <class B>
-void Text::Bind(B& b) {
+void Text::Bind(TypeBuilder<Text>& b) {
   b.field("text", &Text::text);
   b.field("fontSize", &Text::fontSize);
   b.field("color", &Text::color);
@@ -35,7 +34,6 @@ void Text::Bind(B& b) {
   b.field("raycastTarget", &Text::raycastTarget);
   b.method("SetText", &Text::setText);
 }
-template void Text::Bind(TypeBuilder<Text>&);
 
 void Text::localArea(float& x, float& y, float& w, float& h) const {
   const GameObject* o = gameObject();

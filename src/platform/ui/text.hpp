@@ -10,6 +10,9 @@
 
 namespace pf {
 
+template <class T>
+class TypeBuilder;
+
 class Text : public Component, public Drawable {
  public:
   std::string text;
@@ -32,8 +35,7 @@ class Text : public Component, public Drawable {
   bool screenQuad(const DrawContext& ctx, Corners& out) const override;
   bool raycastable() const override { return raycastTarget; }
 
-  template <class B>
-  static void Bind(B& b);
+  static void Bind(TypeBuilder<Text>& b);
 };
 
 }  // namespace pf

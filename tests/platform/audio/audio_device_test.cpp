@@ -11,6 +11,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "wav_files.hpp"
 
@@ -22,7 +23,6 @@ class AudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setQuiet(true);
-    Events::clear();
     // Long enough never to run out while a slow sanitised build looks at it.
     longPath = dir.file("long.wav", wavtest::tone(30));
   }
@@ -30,6 +30,7 @@ class AudioDeviceTest : public ::testing::Test {
 
   static int mixerChannelOf(std::size_t voice) { return Audio::voices().at(voice).mixerChannel; }
 
+  Engine engine;  // holds the record of what sounded
   wavtest::TempDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   std::string longPath;
 };

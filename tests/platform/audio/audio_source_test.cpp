@@ -45,11 +45,7 @@ class AudioSourceTest : public EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();  // the scene goes first, then the sound backend
-    AudioListener::setPause(false);
-    AudioListener::setApplicationPaused(false);
     Audio::shutdown();
-    Resources::setRoots(KITCHEN_DEFAULT_ASSETS);
-    Resources::clearCache();
   }
 
   // A "Kitchen" root with one child "Sfx" carrying the given AudioSource fields.
@@ -192,7 +188,8 @@ TEST_F(AudioSourceTest, BoundEventsReachTheSourceByName) {
 
 TEST_F(AudioSourceTest, FramesCountUnscaledTimeThroughOneChainedHook) {
   int before = 0;
-  engine->afterFramePhase = [&before] { ++before; };
+  CallPart overlays([&before] { ++before; });
+  engine->frame.overlays = &overlays;
   attachAudio(*engine);
   attachAudio(*engine);  // a second call must not make sounds run twice as fast
   loadKitchen(R"(, "clip": "Sounds/pop")");

@@ -12,6 +12,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_channel.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "wav_files.hpp"
 
@@ -64,7 +65,6 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setQuiet(true);
-    Events::clear();
     Audio::initRecording();
     pop = AudioClip::load("Sounds/pop", dir.file("pop.wav", wavtest::tone(0.25)));
     song = AudioClip::load("Sounds/carol", dir.file("carol.wav", wavtest::tone(2.0)));
@@ -74,6 +74,7 @@ class AudioTest : public ::testing::Test {
 
   static std::vector<Event> sounds() { return Events::ofKind("sound"); }
 
+  Engine engine;  // holds the record of what sounded
   wavtest::TempDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   AudioClipPtr pop, song;
 };

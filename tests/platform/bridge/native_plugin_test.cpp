@@ -12,17 +12,7 @@
 namespace pf::test {
 namespace {
 
-class BridgeNativePlugins : public EngineTest {
- protected:
-  void SetUp() override {
-    Settings::openInMemory();
-    EngineTest::SetUp();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Settings::openInMemory();
-  }
-};
+using BridgeNativePlugins = EngineTest;
 
 TEST_F(BridgeNativePlugins, InitDaggerStartsTheBuiltInPlugin) {
   std::string error = "stale";

@@ -41,7 +41,8 @@ TEST_F(BridgeUiThread, JobsRunOnTheWorkerInPostedOrder) {
 
 TEST_F(BridgeUiThread, ResultsComeBackOnlyWhenTheMainLoopDrains) {
   std::vector<std::string> journal;  // main thread only
-  engine->inputPhase = [&journal] { journal.push_back("input"); };
+  CallPart input([&journal] { journal.push_back("input"); });
+  engine->frame.input = &input;
   attachBridge(*engine);
   const auto mainId = std::this_thread::get_id();
   std::thread::id resultThread;

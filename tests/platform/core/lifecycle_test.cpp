@@ -82,12 +82,27 @@ class Orderer : public Component {
 TEST_F(Lifecycle, FrameRunsItsPhasesInOrder) {
   registerType<Orderer>("Orderer");
   loadScene(R"({"objects": [{"name": "A", "components": [{"type": "Orderer"}]}]})");
-  engine->inputPhase = [] { journal().push_back("input"); };
-  engine->contactsPhase = [] { journal().push_back("contacts"); };
-  engine->renderPhase = [] { journal().push_back("render"); };
+  CallPart input([] { journal().push_back("input"); });
+  CallPart contacts([] { journal().push_back("contacts"); });
+  CallPart render([] { journal().push_back("render"); });
+  engine->frame.input = &input;
+  engine->frame.contacts = &contacts;
+  engine->frame.render = &render;
   frames(1);
   // destruction takes effect at the end of the frame, after everything else
   EXPECT_EQ(journal(), (Strings{"input", "update", "call", "tween", "contacts", "end of frame", "render", "destroy"}));
+}
+
+TEST_F(Lifecycle, EveryPlaceOfTheFrameRunsOnceInItsTurn) {
+  registerType<Orderer>("Orderer");
+  loadScene(R"({"objects": [{"name": "A", "components": [{"type": "Orderer"}]}]})");
+  auto note = [](const char* what) { return CallPart([what] { journal().push_back(what); }); };
+  CallPart ads = note("ad events"), ui = note("ui thread results"), input = note("input"), contacts = note("contacts"),
+           render = note("render"), sound = note("sound"), overlays = note("overlays");
+  engine->frame = {&ads, &ui, &input, &contacts, &render, &sound, &overlays};
+  frames(1);
+  EXPECT_EQ(journal(), (Strings{"ad events", "ui thread results", "input", "update", "call", "tween", "contacts",
+                                "end of frame", "render", "destroy", "sound", "overlays"}));
 }
 
 class Thrower : public Component {

@@ -31,7 +31,6 @@ class SceneFiles : public EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    Resources::setRoots(KITCHEN_DEFAULT_ASSETS);
     fs::remove_all(root);
   }
   void write(const std::string& rel, const std::string& text) {

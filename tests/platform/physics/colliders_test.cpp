@@ -94,6 +94,7 @@ class Colliders : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     registerPhysicsTypes();
+    engine->frame.contacts = &physics();
     registerType<TriggerListener>("TriggerListener");
     registerType<RingOutline>("RingOutline");
     heard().clear();
@@ -125,7 +126,7 @@ const Lines kExit{"Bowl:Exit Flour", "Flour:Exit Bowl"};
 TEST_F(Colliders, BodyAddedAtRunTimeGivesEnterThenStayAndItsRemovalGivesExit) {
   loadScene(kBowlAndFlour);
   EXPECT_EQ(frame(), Lines{});  // overlapping, but resting scenery stays quiet
-  EXPECT_TRUE(static_cast<bool>(engine->contactsPhase));
+  EXPECT_EQ(engine->frame.contacts, &physics());
 
   Rigidbody2D* body = carry("Flour");
   EXPECT_TRUE(physics().hasBody(*object("Flour")));

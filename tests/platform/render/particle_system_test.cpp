@@ -14,6 +14,9 @@ class ParticleSystemTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    registerTypes();
+  }
+  static void registerTypes() {
     registerUiTypes();
     registerParticleType();
   }
@@ -58,6 +61,7 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndFrozenWithTime) {
   const auto a = firstCorners();
   engine.reset();
   engine = std::make_unique<Engine>();
+  registerTypes();
   engine->seed(7);
   ParticleSystem* p = load(R"(, "playOnAwake": true)");
   engine->advance(0.3);
@@ -70,6 +74,7 @@ TEST_F(ParticleSystemTest, SameSeedSameParticlesAndFrozenWithTime) {
 }
 
 TEST(ResourcesList, FindsEveryPictureOnceAcrossTheRoots) {
+  Engine engine;  // the resources belong to an engine
   auto all = Resources::list("GameImages/UI", {".svg", ".png"});
   EXPECT_NE(std::find(all.begin(), all.end(), "GameImages/UI/Hand"), all.end());
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));

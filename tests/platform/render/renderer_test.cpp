@@ -1,3 +1,4 @@
+#include "platform/core/engine.hpp"
 #include "platform/render/renderer.hpp"
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ TEST(RenderRenderer, DummyDriverIsSoftwareWithoutCustomBlending) {
 }
 
 TEST(RenderRenderer, FallsBackToSoftwareAndSaysWhy) {
+  Engine engine;  // keeps the log
   auto r = test::makeRenderer({"missing", "no-such-driver"});
   ASSERT_TRUE(r);
   EXPECT_EQ(r->name(), "software");
@@ -86,6 +88,7 @@ TEST(RenderWindow, PortraitResizableWindowMapsPointerThroughTheLetterbox) {
   o.windowWidth = 300;
   o.windowHeight = 400;
   o.videoDriver = "offscreen";  // a real window needs no display with this driver
+  o.title = "Christmas Cookie Kitchen";  // the app's, given as the game gives it
   auto r = Renderer::create(o);
   ASSERT_TRUE(r);
   ASSERT_TRUE(r->window());

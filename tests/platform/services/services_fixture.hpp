@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"
 
@@ -109,18 +111,17 @@ inline std::vector<std::string> warnings() {
   return out;
 }
 
-// Every test gets its own home and config folder and an empty in-memory store.
+// Every test gets its own home and config folder and a new engine, whose
+// settings store starts empty in memory.
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine_ = std::make_unique<Engine>();
     Log::setQuiet(true);
-    Events::clear();
-    Settings::openInMemory();
   }
-  void TearDown() override {
-    Settings::openInMemory();
-    Events::clear();
-  }
+  void TearDown() override { engine_.reset(); }
+
+  std::unique_ptr<Engine> engine_;
 
   TempDir home_;
   ScopedEnv homeEnv_{"HOME", home_.path()};

@@ -232,6 +232,7 @@ struct DirCase {
 class SettingsDefaultDirTest : public SettingsTest, public ::testing::WithParamInterface<DirCase> {};
 
 TEST_P(SettingsDefaultDirTest, FollowsXdgConfigHome) {
+  Engine::current().app().name = "cookie-kitchen";  // as the game names itself
   test::ScopedEnv xdg("XDG_CONFIG_HOME", GetParam().xdg);
   std::string expected = GetParam().expected;
   if (expected[0] == '~') expected = home_.path() + expected.substr(1);
@@ -253,10 +254,6 @@ namespace {
 
 class DeploymentSettingsTest : public test::ServicesTest {
  protected:
-  void TearDown() override {
-    Settings::loadDeployment("{}");
-    test::ServicesTest::TearDown();
-  }
   test::TempDir work_;
 };
 

@@ -203,8 +203,6 @@ TEST_F(UiBoundEvent, TemplateCallsOverriddenWhereItIsPlaced) {
   EXPECT_EQ(probeLog(), (std::vector<std::string>{"Mark.TakeObject Mark", "Mark.Ping", "Probe.TakeText new",
                                                   "Probe.TakeObject Plain"}));
   EXPECT_EQ(at("Canvas/Changed")->getComponent<Button>()->onClick.calls().size(), 2u);
-  Resources::setRoots(KITCHEN_DEFAULT_ASSETS);
-  Resources::clearCache();
   fs::remove_all(root);
 }
 

@@ -36,7 +36,7 @@ void UiTest::SetUp() {
   registerUiTypes();
   registerType<UiProbe>("UiProbe");
   probeLog().clear();
-  engine->inputPhase = [this] { engine->service<Input>().process(); };
+  engine->frame.input = &engine->service<Input>();
 }
 
 void UiTest::loadCanvas(const std::string& children) {

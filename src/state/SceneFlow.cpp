@@ -1,9 +1,9 @@
-#include "flow/SceneFlow.hpp"
+#include "state/SceneFlow.hpp"
 
-#include "flow/Constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "state/Constants.hpp"
 
 namespace kitchen {
 

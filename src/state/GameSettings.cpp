@@ -1,4 +1,4 @@
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 
 #include "platform/services/settings.hpp"
 

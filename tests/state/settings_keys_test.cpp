@@ -5,16 +5,17 @@
 #include <functional>
 #include <string>
 
-#include "flow/GameSettings.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/services/settings.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {
 
+// A new engine's settings store is empty and in memory.
 class SettingsKeysTest : public ::testing::Test {
  protected:
-  void SetUp() override { pf::Settings::openInMemory(); }
-  void TearDown() override { pf::Settings::openInMemory(); }
+  pf::Engine engine;
 };
 
 TEST_F(SettingsKeysTest, EveryKeyReadsItsDefaultWhenNothingIsStored) {

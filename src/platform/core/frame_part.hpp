@@ -1,0 +1,15 @@
+#pragma once
+// A piece of the frame that lives in a layer above core (input, contacts,
+// drawing, the device stand-ins). The engine calls each by its place in
+// Engine::Frame; the app plugs them in once, when it builds the engine.
+namespace pf {
+
+class Engine;
+
+class FramePart {
+ public:
+  virtual ~FramePart() = default;
+  virtual void runFrame(Engine& engine) = 0;
+};
+
+}  // namespace pf
