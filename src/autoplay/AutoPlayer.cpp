@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 
 #include "decoration/DecorationItem.hpp"
 #include "decoration/DressingScene.hpp"
@@ -303,9 +304,11 @@ bool AutoPlayer::chooseShape() {
   if (controls.empty()) return false;
   if (shapes_.empty())
     for (auto& c : controls) shapes_.push_back(c.object->name());
-  // Shifted by one each round of flavours, so sessions in turn meet every pair.
-  const size_t rounds = flavours_.empty() ? 0 : static_cast<size_t>(sessions_) / flavours_.size();
-  const std::string want = shapes_[(static_cast<size_t>(sessions_) + rounds) % shapes_.size()];
+  // Both in turn, the shapes shifted by one each time the two lists have
+  // gone round together, so that sessions in turn meet every pair.
+  const size_t k = static_cast<size_t>(sessions_), f = std::max<size_t>(1, flavours_.size()), n = shapes_.size();
+  const size_t together = f / std::gcd(f, n) * n;
+  const std::string want = shapes_[(k % n + k / together) % n];
   for (auto& c : controls)
     if (c.object->name() == want) {
       begin("shape " + want);

@@ -4,13 +4,16 @@
 // and the hand-over flags it must carry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "autoplay/AutoPlayer.hpp"
 #include "flow/flow_fixture.hpp"
 #include "game_types.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kitchen::test {
 namespace {
@@ -25,7 +28,13 @@ class WholeGameTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    registerGameTypes();
+    pictures = pf::test::uniqueTempDir("whole-game");
+    std::filesystem::remove_all(pictures);
+    pf::Settings::setString("storage.root", pictures.string());
+  }
+  void TearDown() override {
+    FlowTest::TearDown();
+    std::filesystem::remove_all(pictures);
   }
 
   // Plays until the player is done or stuck; records every loading pass.
@@ -40,6 +49,8 @@ class WholeGameTest : public FlowTest {
       if (now != last) {
         if (now == "LoadingScene")
           passes.push_back({last, Constants::sceneToLoad.value_or(""), Constants::showAdOnLoad});
+        if (last == "DressingScene")
+          batches.insert(pf::Settings::getString("Flavor", "") + " " + pf::Settings::getString("Shape", ""));
         last = now;
       }
     }
@@ -53,6 +64,8 @@ class WholeGameTest : public FlowTest {
   }
 
   std::vector<Pass> passes;
+  std::set<std::string> batches;  // "Flavour Shape" of every session that reached the end
+  std::filesystem::path pictures;
 };
 
 // Where each loading pass must lead from each scene, and whether it shows an ad.
@@ -68,20 +81,23 @@ const std::map<std::string, std::pair<std::string, bool>>& expectedPasses() {
   return m;
 }
 
+// Four flavours and five shapes.
+constexpr int kSessions = 4 * 5;
+
 TEST_F(WholeGameTest, EveryFlavourWithEveryShapeFromPlayToTheBitesAndHome) {
   open(engine->scenes().buildList().front());
   pf::AutoplayOptions options;
-  options.sessions = 16;  // four flavours and four shapes, in turn, pair up every combination
+  options.sessions = kSessions;  // flavours and shapes in turn meet every pair
   AutoPlayer player(*engine, options);
-  play(player, 16 * 200.0);
+  play(player, kSessions * 200.0);
   ASSERT_TRUE(player.failure().empty()) << player.failure();
   ASSERT_TRUE(player.done()) << "played " << player.sessionsPlayed() << " sessions; last step "
                              << (player.steps().empty() ? "" : player.steps().back());
 
   // The chain of every session, pass by pass.
-  ASSERT_EQ(passes.size(), 16u * 6);
+  ASSERT_EQ(passes.size(), kSessions * 6u);
   std::set<std::pair<std::string, std::string>> combos;
-  for (size_t s = 0; s < 16; ++s) {
+  for (size_t s = 0; s < kSessions; ++s) {
     for (size_t i = 0; i < 6; ++i) {
       const Pass& p = passes[s * 6 + i];
       const std::string fromKey = p.from.rfind("Dough Making Scene - ", 0) == 0 ? "Dough Making Scene - " : p.from;
@@ -95,6 +111,13 @@ TEST_F(WholeGameTest, EveryFlavourWithEveryShapeFromPlayToTheBitesAndHome) {
     }
   }
   (void)combos;
+  // Every flavour met every shape once, and every cookie was eaten (every
+  // tap after the finish bites: three on the cookie, then the buttons).
+  EXPECT_EQ(batches.size(), static_cast<size_t>(kSessions));
+  int bites = 0;
+  for (const auto& e : pf::Events::ofKind("sound"))
+    if (e.text("clip") == "Sounds/bite") ++bites;
+  EXPECT_GE(bites, kSessions * 3);
   EXPECT_EQ(missingResources(), std::vector<std::string>{});
 }
 
