@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "flow/GameSettings.hpp"
+#include "state/GameSettings.hpp"
 #include "game_types.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
