@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Loading, LoadingPassTest,
                                            Pass{"FlagClearWithAnInterstitialReady", "primary=fill,secondary=fill", false,
                                                 false},
                                            Pass{"FlagSetAndNothingLoaded", "primary=nofill,secondary=nofill", true, false},
+                                           Pass{"FlagSetWithAdsOff", "off", true, false},
                                            Pass{"FlagSetAndNoAdsObject", "", true, false}),
                          [](const ::testing::TestParamInfo<Pass>& info) { return std::string(info.param.name); });
 

@@ -31,6 +31,8 @@ void warnOnce(const std::string& what) {
 // The mode the command line gives this network, "" when it names none.
 std::string commandLineMode(Network n) {
   const std::string all = Settings::getString(AdKeys::kModes, "");
+  // "off": no network fills and no video plays, so nothing is ever shown.
+  if (trim(all) == "off") return n == Network::Video ? "none" : "nofill";
   std::string found;
   std::size_t start = 0;
   while (start <= all.size()) {

@@ -39,7 +39,7 @@ std::string usage(const std::string& program) {
          "  --sessions N            autoplay: whole sessions to play (default 1)\n"
          "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
-         "                          video=finish|skip|fail|none\n";
+         "                          video=finish|skip|fail|none; off: no ad at all\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
