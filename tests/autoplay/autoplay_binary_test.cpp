@@ -26,8 +26,7 @@ TEST_P(AutoplayBinaryTest, PlaysAWholeSessionAndLeavesTheDumpAndTheSnapshot) {
   fs::remove_all(out);
   fs::create_directories(out);
   const std::string pictures = (out / "pictures").string();
-  const auto run = pf::test::runGame(KITCHEN_BINARY,
-                                     {"--headless", "--autoplay", "--screen", GetParam(), "--seed", "7", "--step",
+  const auto run = pf::test::runGame({KITCHEN_BINARY, "--headless", "--autoplay", "--screen", GetParam(), "--seed", "7", "--step",
                                       "0.03333", "--out", out.string(), "--data", (out / "data").string(), "--set",
                                       "storage.root=" + pictures},
                                      (out / "stderr.txt").string());

@@ -3,6 +3,8 @@
 // step of two eggs, Next, and the loading pass towards mixing.
 #include <gtest/gtest.h>
 
+#include "support/run_game.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <fcntl.h>
@@ -38,20 +40,8 @@ TEST(DoughPlay, TheBinaryPlaysThePlainDoughToNextAndIntoTheLoadingScene) {
   const std::string errFile = (out / "stderr.txt").string();
   std::vector<std::string> args = {KITCHEN_BINARY, "--headless", "--scene", "Dough Making Scene - Plain", "--script",
                                    script, "--out", out.string(), "--data", (out / "data").string(), "--seed", "1"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream err(errFile);
-  const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText;
+  const auto run = pf::test::runGame(args, errFile);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
   auto dump = [&](const std::string& label) {
     std::ifstream in(out / (label + ".json"));
     return json::parse(in);

@@ -3,6 +3,8 @@
 // to the end, Next, and the pass through the loading scene.
 #include <gtest/gtest.h>
 
+#include "support/run_game.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,20 +54,8 @@ TEST_F(MixingPlayTest, TheBinaryStirsAMintBatchToNextAndThroughTheLoadingScene) 
   const std::string data = (out / "data").string(), errFile = (out / "stderr.txt").string();
   std::vector<std::string> args = {KITCHEN_BINARY, "--headless", "--scene", "MixingScene", "--set", "Flavor=Mint",
                                    "--script", script, "--out", out.string(), "--data", data, "--seed", "1"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream err(errFile);
-  const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText;
+  const auto run = pf::test::runGame(args, errFile);
+  ASSERT_EQ(run.status, 0) << run.stderrText;
   EXPECT_TRUE(fs::exists(out / "stirring.png"));
 
   const json start = dump("start");

@@ -4,6 +4,8 @@
 // read as anyone outside the game would read them.
 #include <gtest/gtest.h>
 
+#include "support/run_game.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,22 +41,9 @@ class RollingPlayTest : public ::testing::Test {
                                      "--script", std::string(KITCHEN_SOURCE_DIR) + "/tests/stations/rolling_play.json",
                                      "--out", out.string(), "--data", (out / "data").string(), "--seed", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string errFile = (out / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream err(errFile);
-    errText.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto run = pf::test::runGame(args, (out / "stderr.txt").string());
+    errText = run.stderrText;
+    return run.status;
   }
   json dump(const std::string& label) const {
     std::ifstream in(out / (label + ".json"));

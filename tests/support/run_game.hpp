@@ -18,9 +18,8 @@ struct GameRun {
   std::string stderrText;
 };
 
-inline GameRun runGame(const std::string& binary, const std::vector<std::string>& args, const std::string& errFile) {
-  std::vector<std::string> all = {binary};
-  all.insert(all.end(), args.begin(), args.end());
+// args[0] is the binary.
+inline GameRun runGame(std::vector<std::string> all, const std::string& errFile) {
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
