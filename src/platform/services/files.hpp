@@ -1,9 +1,34 @@
 #pragma once
 // Plain file helpers the settings store and the external storage share.
+#include <unistd.h>
+
 #include <cstddef>
 #include <string>
 
 namespace pf {
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  int release() {
+    int f = fd_;
+    fd_ = -1;
+    return f;
+  }
+
+ private:
+  int fd_;
+};
+
+// The system's words for an errno value.
+std::string errnoText(int err);
 
 // Replaces DIR/NAME so that a reader sees the old or the new content, never a
 // mix: writes DIR/NAME.tmp, fsyncs it, renames it over NAME and fsyncs DIR.

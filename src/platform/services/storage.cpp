@@ -19,27 +19,8 @@
 namespace pf {
 namespace {
 
-std::string errnoText(int err) { return std::strerror(err); }
 
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-
- private:
-  int fd_;
-};
 
 
 bool startsWith(const std::string& s, const std::string& prefix) {
