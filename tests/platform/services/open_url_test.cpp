@@ -26,6 +26,8 @@ std::vector<std::string> recordedAddresses() {
 
 // A stand-in for xdg-open on PATH: logs its arguments, says it started, then
 // waits to be let go, so the test can see that openURL did not wait for it.
+// It lets go of the test's output at once and gives up after 20 s, so a
+// stand-in that outlives its test never holds a test run open.
 class OpenUrlTest : public test::ServicesTest {
  protected:
   void SetUp() override {
@@ -33,22 +35,20 @@ class OpenUrlTest : public test::ServicesTest {
     ASSERT_EQ(::mkdir(bin().c_str(), 0755), 0);
     writeFile(bin() + "/xdg-open",
               "#!/bin/sh\n"
+              "exec </dev/null >/dev/null 2>&1\n"
               "printf '%s\\n' \"$#\" \"$1\" >> \"$KITCHEN_OPENER_LOG\"\n"
-              "echo started > \"$KITCHEN_OPENER_STARTED\"\n"
-              "read line < \"$KITCHEN_OPENER_GO\"\n");
+              "echo started 1<> \"$KITCHEN_OPENER_STARTED\"\n"
+              "i=0\n"
+              "while [ ! -e \"$KITCHEN_OPENER_GO\" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done\n");
     ASSERT_EQ(::chmod((bin() + "/xdg-open").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo(started().c_str(), 0600), 0);
-    ASSERT_EQ(::mkfifo(go().c_str(), 0600), 0);
-    // Read-write ends never block on open and keep both pipes usable by the script.
+    // Read-write ends never block on open, here or in the stand-in.
     startedFd_ = ::open(started().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    goFd_ = ::open(go().c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(startedFd_, 0);
-    ASSERT_GE(goFd_, 0);
   }
   void TearDown() override {
     letGo();
     ::close(startedFd_);
-    ::close(goFd_);
     ServicesTest::TearDown();
   }
 
@@ -74,8 +74,7 @@ class OpenUrlTest : public test::ServicesTest {
   void letGo() {
     if (released_) return;
     released_ = true;
-    ssize_t n = ::write(goFd_, "go\n", 3);
-    (void)n;
+    writeFile(go(), "go\n");  // a plain file: seen whenever the stand-in looks
   }
 
   test::TempDir work_;
@@ -84,7 +83,6 @@ class OpenUrlTest : public test::ServicesTest {
   test::ScopedEnv startedEnv_{"KITCHEN_OPENER_STARTED", started()};
   test::ScopedEnv goEnv_{"KITCHEN_OPENER_GO", go()};
   int startedFd_ = -1;
-  int goFd_ = -1;
   bool released_ = false;
 };
 
