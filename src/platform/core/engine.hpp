@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <map>
+#include <mutex>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -102,9 +103,12 @@ class Engine {
 
   // Subsystems.
   // A per-engine service, made on first use and kept until the engine goes
-  // (after every object is destroyed).
+  // (after every object is destroyed). Safe to reach from other threads (the
+  // web client reads its settings on whichever thread asks); a service may
+  // reach others while it is being made.
   template <class T>
   T& service() {
+    std::lock_guard<std::recursive_mutex> hold(servicesMutex_);
     auto& slot = services_[std::type_index(typeid(T))];
     if (!slot) {
       auto made = std::make_shared<T>();
@@ -115,6 +119,7 @@ class Engine {
   }
   template <class T>
   T* findService() const {
+    std::lock_guard<std::recursive_mutex> hold(servicesMutex_);
     auto it = services_.find(std::type_index(typeid(T)));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
@@ -169,6 +174,7 @@ class Engine {
   std::unique_ptr<Tweens> tweens_;
   Scheduler scheduler_;
   std::mt19937 rng_{1};
+  mutable std::recursive_mutex servicesMutex_;
   std::map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;
   Engine* previous_ = nullptr;
