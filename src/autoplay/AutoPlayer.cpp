@@ -77,6 +77,16 @@ std::vector<pf::BoundCallSite> usableControls(const std::string& cls, const std:
   return out;
 }
 
+// True while the finger still carries the item and it still follows: an action
+// that starts on contact locks it, and that ends the work at the target.
+std::function<bool()> stillHeld(Item* item) {
+  pf::Ref<Item> held(item);
+  return [held] {
+    Item* i = held.get();
+    return i && i->canDrag && i->isHoldingItem && i->gameObject()->activeInHierarchy();
+  };
+}
+
 std::string argName(const pf::BoundCall& call) {
   if (auto* s = std::get_if<std::string>(&call.arg)) return *s;
   if (auto* r = std::get_if<pf::Ref<GameObject>>(&call.arg)) return r->get() ? r->get()->name() : std::string();
@@ -367,13 +377,8 @@ bool AutoPlayer::followHint() {
     });
     const Vec2 dest = target ? pf::screenCentre(*target) : to;
     if (target && target->name().find("Biscuit") != std::string::npos) usedTargets_.insert(target);
-    pf::Ref<Item> held(item);
     begin("drag " + item->gameObject()->name() + (target ? " to " + target->name() : std::string()));
-    drag(pf::screenCentre(*item->gameObject()), dest,
-         [held] {
-           Item* i = held.get();
-           return i && i->canDrag && i->isHoldingItem && i->gameObject()->activeInHierarchy();
-         },
+    drag(pf::screenCentre(*item->gameObject()), dest, stillHeld(item),
          target ? std::max(30.0f, screenRadius(*target) * 0.6f) : 50.0f);
     return true;
   }
@@ -392,12 +397,11 @@ bool AutoPlayer::turnKnob() {
   actions_.push_back({Action::Wait, {}, 0.1});
   actions_.push_back({Action::MoveTo, c + Vec2{0, -r}, 0.3});
   Action circle{Action::Circle, c, 2.4, r, 0, 300};
-  pf::Ref<GameObject> k(knob);
-  circle.until = [k] {
-    GameObject* o = k.get();
-    if (!o || !o->activeInHierarchy()) return true;
-    const auto now = usableControls("BakingScene", "RotateKnob");
-    return std::none_of(now.begin(), now.end(), [o](const pf::BoundCallSite& s) { return s.object == o; });
+  // Set, the knob stops listening to drags: its control is switched off.
+  pf::Ref<pf::Component> control(controls.back().component);
+  circle.until = [control] {
+    pf::Component* c = control.get();
+    return !c || !c->isActiveAndEnabled();
   };
   actions_.push_back(std::move(circle));
   actions_.push_back({Action::Up, {}});
@@ -418,13 +422,8 @@ bool AutoPlayer::dragAnyItem() {
     }
     if (!target) continue;
     if (target->name().find("Biscuit") != std::string::npos) usedTargets_.insert(target);
-    pf::Ref<Item> held(it);
     begin("drag " + it->gameObject()->name() + " to " + target->name());
-    drag(pf::screenCentre(*it->gameObject()), pf::screenCentre(*target),
-         [held] {
-           Item* i = held.get();
-           return i && i->canDrag && i->isHoldingItem && i->gameObject()->activeInHierarchy();
-         },
+    drag(pf::screenCentre(*it->gameObject()), pf::screenCentre(*target), stillHeld(it),
          std::max(30.0f, screenRadius(*target) * 0.6f));
     return true;
   }

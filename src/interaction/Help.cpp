@@ -42,9 +42,13 @@ void Help::ShowHelp(Vec3 startPos, Vec3 endPos, float delay) { ShowHelp(startPos
 
 void Help::ShowHelp(GameObject* from, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
   if (!from || !to) return;  // a hint between objects that are gone shows nothing
-  const Vec3 start = from->position() + fromOffset;
+  ShowHelpTo(from->position() + fromOffset, to, toOffset, 1.0f);
+}
+
+void Help::ShowHelpTo(Vec3 start, GameObject* to, Vec3 toOffset, float delay) {
+  if (!to) return;
   const Vec3 target = to->position();
-  ShowHelp(start, Vec3{target.x + toOffset.x, target.y + toOffset.y, target.z}, 1.0f, false);
+  ShowHelp(start, Vec3{target.x + toOffset.x, target.y + toOffset.y, target.z}, delay, false);
 }
 
 void Help::ShowHelp(float delay) {

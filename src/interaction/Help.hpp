@@ -26,6 +26,9 @@ class Help : public pf::Component {
   void ShowHelp(pf::Vec3 startPos, pf::Vec3 endPos, float delay);
   // From one object to another, each with an offset (only x and y of toOffset count).
   void ShowHelp(pf::GameObject* from, pf::GameObject* to, pf::Vec3 fromOffset, pf::Vec3 toOffset);
+  // From a world point to an object, its offset in x and y only, at the
+  // object's depth: the stations' own hint routines come down to this.
+  void ShowHelpTo(pf::Vec3 start, pf::GameObject* to, pf::Vec3 toOffset, float delay);
   // The latest travelling hint again, after delay seconds.
   void ShowHelp(float delay);
   // Blinks wherever the hint object stands.

@@ -331,11 +331,7 @@ void BakingScene::ShowNextButton() {
 // ---- Hints ----
 
 void BakingScene::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
-  if (!help || !to) return;
-  const Vec3 start = fromPos + fromOffset;
-  const Vec3 target = to->position();
-  const Vec3 end{target.x + toOffset.x, target.y + toOffset.y, target.z};
-  help->ShowHelp(start, end, 0.5f, false);
+  if (help) help->ShowHelpTo(fromPos + fromOffset, to, toOffset, 0.5f);
 }
 
 void BakingScene::blinkAt(GameObject* target, float delay) {

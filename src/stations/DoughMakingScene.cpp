@@ -110,12 +110,7 @@ void DoughMakingScene::ShowIngredientHelp() {
 }
 
 void DoughMakingScene::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
-  Help* h = help.get();
-  if (!h || !to) return;
-  const Vec3 start = fromPos + fromOffset;
-  const Vec3 target = to->position();
-  const Vec3 end{target.x + toOffset.x, target.y + toOffset.y, target.z};
-  h->ShowHelp(start, end, 0.5f, false);
+  if (Help* h = help.get()) h->ShowHelpTo(fromPos + fromOffset, to, toOffset, 0.5f);
 }
 
 void DoughMakingScene::EnableNextItem() {

@@ -68,10 +68,7 @@ void MixingScene::ShowHelp(GameObject* fromPos, GameObject* to, Vec3 fromOffset,
   if (!h || !fromPos || !to) return;
   GameObject* hint = h->gameObject();
   hint->setPosition(fromPos->position());
-  const Vec3 start = hint->position() + fromOffset;
-  const Vec3 target = to->position();
-  const Vec3 end{target.x + toOffset.x, target.y + toOffset.y, target.z};
-  h->ShowHelp(start, end, 1.0f, false);
+  h->ShowHelpTo(hint->position() + fromOffset, to, toOffset, 1.0f);
 }
 
 void MixingScene::ShowMixingHelp() {

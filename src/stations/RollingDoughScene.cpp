@@ -350,11 +350,7 @@ void RollingDoughScene::ShowNextButton() {
 }
 
 void RollingDoughScene::ShowHelp(Vec3 fromPos, GameObject* to, Vec3 fromOffset, Vec3 toOffset) {
-  Help* h = help.get();
-  if (!h || !to) return;
-  const Vec3 startPos = fromPos + fromOffset;
-  const Vec3 target = to->position();
-  h->ShowHelp(startPos, Vec3{target.x + toOffset.x, target.y + toOffset.y, target.z}, kHelpDelay, false);
+  if (Help* h = help.get()) h->ShowHelpTo(fromPos + fromOffset, to, toOffset, kHelpDelay);
 }
 
 }  // namespace kitchen

@@ -338,6 +338,26 @@ std::vector<std::shared_ptr<GameObject>> buildRoots(const json& list, LoadContex
 
 // ---- Templates at run time ----
 
+namespace {
+
+// A new tree joins the world: under parent, else in the active scene, else
+// with the persistent objects; it wakes when it is live.
+GameObject* placeNew(Engine& e, std::shared_ptr<GameObject> root, GameObject* parent) {
+  GameObject* raw = root.get();
+  if (parent) {
+    parent->addChildInternal(std::move(root));
+  } else if (Scene* s = e.activeScene()) {
+    s->addRoot(std::move(root));
+  } else {
+    raw->setPersistentInternal(true);
+    const_cast<std::vector<std::shared_ptr<GameObject>>&>(e.persistentRoots()).push_back(std::move(root));
+  }
+  if (e.inWorld(raw)) e.wakeTree(raw);
+  return raw;
+}
+
+}  // namespace
+
 GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent) {
   if (!prefab) return nullptr;
   Engine& e = Engine::current();
@@ -356,17 +376,7 @@ GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent) {
     Log::error(err.what());
     return nullptr;
   }
-  GameObject* raw = root.get();
-  if (parent) {
-    parent->addChildInternal(root);
-  } else if (Scene* s = e.activeScene()) {
-    s->addRoot(root);
-  } else {
-    raw->setPersistentInternal(true);
-    const_cast<std::vector<std::shared_ptr<GameObject>>&>(e.persistentRoots()).push_back(root);
-  }
-  if (e.inWorld(raw)) e.wakeTree(raw);
-  return raw;
+  return placeNew(e, std::move(root), parent);
 }
 
 GameObject* instantiate(const std::string& path, GameObject* parent) { return instantiate(contentPrefab(path), parent); }
@@ -407,19 +417,7 @@ std::shared_ptr<GameObject> copyTree(const GameObject& from) {
 }  // namespace
 
 GameObject* instantiate(const GameObject& original, GameObject* parent) {
-  Engine& e = Engine::current();
-  std::shared_ptr<GameObject> root = copyTree(original);
-  GameObject* raw = root.get();
-  if (parent) {
-    parent->addChildInternal(root);
-  } else if (Scene* s = e.activeScene()) {
-    s->addRoot(root);
-  } else {
-    raw->setPersistentInternal(true);
-    const_cast<std::vector<std::shared_ptr<GameObject>>&>(e.persistentRoots()).push_back(root);
-  }
-  if (e.inWorld(raw)) e.wakeTree(raw);
-  return raw;
+  return placeNew(Engine::current(), copyTree(original), parent);
 }
 
 // ---- Scene manager ----
