@@ -11,6 +11,7 @@ void Frames::render() {
   drawScene(list, renderer->width(), renderer->height());
   renderer->beginFrame();
   renderer->draw(list);
+  renderer->finishOffscreen();
   ++drawn_;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/log.hpp"
 #include "platform/render/atlas.hpp"
@@ -311,10 +312,21 @@ void Renderer::beginFrame(Color clear) {
   SDL_RenderClear(renderer_);
 }
 
+void Renderer::finishOffscreen() {
+  if (!options_.headless) return;
+  flush();
+  // Nothing is presented headless, so the GL driver never ends a frame and
+  // keeps every frame's resources; reading one pixel back makes it end one.
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_Rect one{0, 0, 1, 1};
+  std::uint32_t pixel = 0;
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
 void Renderer::present() {
   flush();
   if (options_.headless) {
-    SDL_RenderFlush(renderer_);  // nothing else would send the queued commands
+    finishOffscreen();
     return;
   }
   SDL_SetRenderTarget(renderer_, nullptr);

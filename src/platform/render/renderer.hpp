@@ -88,7 +88,9 @@ class Renderer {
   void beginFrame();
   void beginFrame(Color clear);
   void draw(const DrawList& list);
-  void present();  // no-op when headless
+  void present();  // headless: only ends the frame
+  // Headless only: makes the driver end the frame, so nothing piles up.
+  void finishOffscreen();
   void renderFrame(const DrawList& list) {
     beginFrame();
     draw(list);
