@@ -43,7 +43,7 @@ void BM_CoreFrame(benchmark::State& state) {
   }
   engine.step(1.0f / 60.0f);
   for (auto _ : state) engine.step(1.0f / 60.0f);
-  state.counters["tweens"] = engine.tweens().count();
+  state.counters["tweens"] = pf::Tweens::current().count();
   state.counters["calls"] = engine.scheduler().pendingCalls();
 }
 BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);

@@ -62,7 +62,7 @@ void BM_DoughPourFrame(benchmark::State& state) {
     engine.step(kDt);
   }
   state.counters["objects"] = static_cast<double>(engine.roots().size());
-  state.counters["tweens"] = engine.tweens().count();
+  state.counters["tweens"] = pf::Tweens::current().count();
   pf::Audio::shutdown();
 }
 BENCHMARK(BM_DoughPourFrame)->Unit(benchmark::kMicrosecond);

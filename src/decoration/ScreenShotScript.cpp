@@ -8,7 +8,7 @@
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/picture.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/storage.hpp"

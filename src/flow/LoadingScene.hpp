@@ -4,7 +4,7 @@
 // on every pass), then 0.05 s later loads the scene the record names.
 #include <vector>
 
-#include "platform/calls/routine.hpp"
+#include "platform/core/routine.hpp"
 #include "platform/core/component.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"

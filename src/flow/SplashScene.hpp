@@ -4,7 +4,7 @@
 // It cannot be skipped.
 #include "audio/Sfx.hpp"
 #include "platform/audio/audio_clip.hpp"
-#include "platform/calls/routine.hpp"
+#include "platform/core/routine.hpp"
 #include "platform/core/component.hpp"
 #include "platform/tween/animator.hpp"
 

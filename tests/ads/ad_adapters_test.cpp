@@ -13,7 +13,7 @@
 #include "platform/ads/primary_ads.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/core/bind.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
 

@@ -25,7 +25,7 @@
 #include "decoration/ScreenShotScript.hpp"
 #include "decoration/decoration_fixture.hpp"
 #include "flow/FinalMenu.hpp"
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/render_fixture.hpp"
 #include "platform/services/storage.hpp"
 #include "platform/ui/screen.hpp"

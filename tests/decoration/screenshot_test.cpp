@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/render_fixture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/services_fixture.hpp"

@@ -51,9 +51,9 @@ TEST_F(FlowTest, ASingleFlavourButtonCascadesAgainEveryFrame) {
   frames(1, kDt);
   auto* selection = component<SelectionScene>("SceneManager");
   EXPECT_TRUE(selection->isInvoking("AnimateButtons"));
-  const int before = engine->tweens().count();
+  const int before = pf::Tweens::current().count();
   frames(3, kDt);
-  EXPECT_EQ(engine->tweens().count(), before + 3);  // one more bounce queued each frame
+  EXPECT_EQ(pf::Tweens::current().count(), before + 3);  // one more bounce queued each frame
 }
 
 TEST_F(FlowTest, AChosenFlavourStaysStoredAcrossRestartsUntilAnotherIsChosen) {

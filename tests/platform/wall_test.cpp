@@ -1,7 +1,7 @@
 // The engine stands on its own: no engine file includes game code (the build
 // refuses that too), and the game's words reach the engine only through the
-// app's hooks. The game's ground floor includes only the engine, and no two
-// game folders include each other, however indirectly.
+// app's hooks. The ground floors (the engine's core, the game's state) include
+// nothing above them, and no two folders include each other, however indirectly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,35 +72,37 @@ TEST(EngineWall, NoGameWordsInTheEngine) {
   EXPECT_EQ(found, std::vector<std::string>{});
 }
 
-// The game's folders: what each includes of the others.
-std::map<std::string, std::set<std::string>> gameIncludes() {
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// What each folder includes of the others: the game's folders, or the
+// engine's (platform/x) when engine is true.
+Graph folderIncludes(bool engine) {
   const fs::path src = kEngine.parent_path();
-  const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+)/)re");
-  std::map<std::string, std::set<std::string>> out;
+  const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+(/[a-z_]+)?)/)re");
+  Graph out;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file()) continue;
     const fs::path rel = fs::relative(e.path(), src);
-    if (rel.begin() == rel.end() || std::next(rel.begin()) == rel.end() || *rel.begin() == "platform") continue;
-    const std::string folder = rel.begin()->string();
+    std::vector<std::string> parts(rel.begin(), rel.end());
+    if (parts.size() < 2 || (parts[0] == "platform") != engine) continue;
+    if (engine && parts.size() < 3) continue;
+    const std::string folder = engine ? parts[0] + "/" + parts[1] : parts[0];
     out[folder];
     std::ifstream in(e.path());
     std::string line;
     std::smatch m;
-    while (std::getline(in, line))
-      if (std::regex_search(line, m, include) && m[1] != folder) out[folder].insert(m[1]);
+    while (std::getline(in, line)) {
+      if (!std::regex_search(line, m, include)) continue;
+      std::string to = m[1];
+      if (!engine) to = to.substr(0, to.find('/'));
+      if (to != folder) out[folder].insert(to);
+    }
   }
   return out;
 }
 
-TEST(GameFloors, TheGroundFloorIncludesOnlyTheEngine) {
-  auto graph = gameIncludes();
-  ASSERT_TRUE(graph.count("state"));
-  EXPECT_EQ(graph["state"], std::set<std::string>{"platform"});
-}
-
-TEST(GameFloors, NoIncludeCycleBetweenGameFolders) {
-  const auto graph = gameIncludes();
-  // A folder on the current path met again closes a cycle.
+// The first cycle met in a depth-first walk, or nothing.
+std::vector<std::string> firstCycle(const Graph& graph) {
   std::map<std::string, int> state;  // 0 unseen, 1 on the path, 2 done
   std::vector<std::string> path, cycle;
   std::function<void(const std::string&)> visit = [&](const std::string& f) {
@@ -122,7 +124,21 @@ TEST(GameFloors, NoIncludeCycleBetweenGameFolders) {
   };
   for (const auto& [f, _] : graph)
     if (state[f] == 0 && cycle.empty()) visit(f);
-  EXPECT_EQ(cycle, std::vector<std::string>{});
+  return cycle;
+}
+
+TEST(Floors, EachGroundFloorIncludesOnlyWhatIsBelowIt) {
+  auto game = folderIncludes(false);
+  ASSERT_TRUE(game.count("state"));
+  EXPECT_EQ(game["state"], std::set<std::string>{"platform"});
+  auto engine = folderIncludes(true);
+  ASSERT_TRUE(engine.count("platform/core"));
+  EXPECT_EQ(engine["platform/core"], std::set<std::string>{});
+}
+
+TEST(Floors, NoIncludeCycleBetweenFolders) {
+  EXPECT_EQ(firstCycle(folderIncludes(false)), std::vector<std::string>{});
+  EXPECT_EQ(firstCycle(folderIncludes(true)), std::vector<std::string>{});
 }
 
 }  // namespace

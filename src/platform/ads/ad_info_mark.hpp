@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/core/component.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 
 namespace pf {
 template <class T>

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace pf::ads {

@@ -22,7 +22,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/quiet_stderr.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/resources.hpp"

@@ -18,7 +18,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/registry.hpp"
-#include "platform/calls/routine.hpp"
+#include "platform/core/routine.hpp"
 
 namespace pf {
 

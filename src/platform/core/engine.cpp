@@ -6,26 +6,25 @@
 #include "platform/core/component.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/tween/tween.hpp"
 
 namespace pf {
 namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : scenes_(std::make_unique<SceneManager>()), tweens_(std::make_unique<Tweens>()) {
+Engine::Engine() : scenes_(std::make_unique<SceneManager>()) {
   previous_ = g_current;
   g_current = this;
 }
 
 Engine::~Engine() {
   // Tear down the world: destroy callbacks run, nothing else is scheduled.
+  // The frame's parts are services about to go (or a test's, gone already).
+  frame = Frame{};
   std::vector<GameObject*> all = roots();
   for (auto* r : all) destroy(r);
   processDestroyed();
-  frame = Frame{};  // its parts are services, about to go
   scheduler_.clear();
-  tweens_->clear();
   live_.clear();
   // Newest first. A service that reaches another while it goes may bring it
   // back; that one goes in the next round.
@@ -59,6 +58,15 @@ void Engine::guarded(const char* what, const Component* c, const std::function<v
 
 void Engine::runPart(FramePart* part) {
   if (part) part->runFrame(*this);
+}
+
+std::vector<FramePart*> Engine::frameParts() const {
+  std::vector<FramePart*> parts;
+  for (FramePart* p : {frame.adEvents, frame.uiThreadResults, frame.input, frame.tweens, frame.contacts, frame.render,
+                       frame.sound, frame.overlays}) {
+    if (p) parts.push_back(p);
+  }
+  return parts;
 }
 
 // One frame, top to bottom:
@@ -96,7 +104,7 @@ void Engine::step(float dt) {
   scheduler_.runDue(time_);
   scheduler_.setLogicalNow(time_);
 
-  tweens_->step(time_);
+  runPart(frame.tweens);
   scheduler_.setLogicalNow(time_);
 
   runPart(frame.contacts);
@@ -216,11 +224,11 @@ void Engine::destroyNow(GameObject* o) {
     scheduler_.cancelAll(c);
     scheduler_.stopAll(c);
   }
-  std::function<void(GameObject*)> untween = [&](GameObject* g) {
-    tweens_->cancel(g);
-    for (auto& ch : g->children()) untween(ch.get());
+  std::function<void(GameObject*)> forget = [&](GameObject* g) {
+    for (FramePart* part : frameParts()) part->forget(*g);
+    for (auto& ch : g->children()) forget(ch.get());
   };
-  untween(o);
+  forget(o);
   if (GameObject* p = o->parent()) {
     p->removeChildInternal(o);
   } else if (Scene* s = o->scene()) {

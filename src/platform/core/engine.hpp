@@ -14,7 +14,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/calls/scheduler.hpp"
+#include "platform/core/scheduler.hpp"
 #include "platform/core/frame_part.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/object.hpp"
@@ -25,7 +25,6 @@ namespace pf {
 class Component;
 class Scene;
 class SceneManager;
-class Tweens;
 
 class Prefab;
 
@@ -78,6 +77,7 @@ class Engine {
     FramePart* adEvents = nullptr;         // what the simulated ad networks posted
     FramePart* uiThreadResults = nullptr;  // what the UI thread posted to the main loop
     FramePart* input = nullptr;            // pointer and key events
+    FramePart* tweens = nullptr;           // tweens, sequences and delayed calls
     FramePart* contacts = nullptr;         // trigger contacts
     FramePart* render = nullptr;           // drawing (a capture reads what it drew)
     FramePart* sound = nullptr;            // the voices' clock, on unscaled time
@@ -129,7 +129,6 @@ class Engine {
   TypeTable& types() { return types_; }
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
-  Tweens& tweens() { return *tweens_; }
   std::mt19937& rng() { return rng_; }
   void seed(std::uint32_t s) { rng_.seed(s); }
 
@@ -151,6 +150,7 @@ class Engine {
  private:
   void runStartsAndUpdates();
   void runPart(FramePart* part);
+  std::vector<FramePart*> frameParts() const;
   void destroyNow(GameObject* o);
 
   double time_ = 0, unscaledTime_ = 0;
@@ -171,7 +171,6 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> pendingDestroyComponents_;
   std::unique_ptr<SceneManager> scenes_;
-  std::unique_ptr<Tweens> tweens_;
   Scheduler scheduler_;
   std::mt19937 rng_{1};
   mutable std::recursive_mutex servicesMutex_;

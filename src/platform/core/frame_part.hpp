@@ -5,11 +5,14 @@
 namespace pf {
 
 class Engine;
+class GameObject;
 
 class FramePart {
  public:
   virtual ~FramePart() = default;
   virtual void runFrame(Engine& engine) = 0;
+  // An object is being destroyed: drop whatever still points at it.
+  virtual void forget(GameObject& object) { (void)object; }
 };
 
 }  // namespace pf

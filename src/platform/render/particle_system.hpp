@@ -3,7 +3,7 @@
 // Particles live in the object's own units and are drawn with it.
 #include "platform/core/component.hpp"
 #include "platform/render/particles.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 
 namespace pf {
 

@@ -129,12 +129,12 @@ Sequence& Sequence::append(Tween& step) {
 }
 
 Sequence& Sequence::append(float waitSeconds) {
-  Tween& w = Engine::current().tweens().add(Tween::Kind::Call, owner_.get(), {}, std::max(0.0f, waitSeconds));
+  Tween& w = Tweens::current().add(Tween::Kind::Call, owner_.get(), {}, std::max(0.0f, waitSeconds));
   return append(w);
 }
 
 Sequence& Sequence::append(std::function<void()> call) {
-  Tween& c = Engine::current().tweens().add(Tween::Kind::Call, owner_.get(), {}, 0);
+  Tween& c = Tweens::current().add(Tween::Kind::Call, owner_.get(), {}, 0);
   c.onComplete(std::move(call));
   return append(c);
 }
@@ -143,6 +143,16 @@ Sequence& Sequence::append(std::function<void()> call) {
 
 Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
+
+Tweens& Tweens::current() {
+  Engine& e = Engine::current();
+  if (auto* t = dynamic_cast<Tweens*>(e.frame.tweens)) return *t;
+  Tweens& t = e.service<Tweens>();
+  e.frame.tweens = &t;
+  return t;
+}
+
+void Tweens::runFrame(Engine& engine) { step(engine.time()); }
 
 Tween& Tweens::add(Tween::Kind kind, GameObject* target, Vec3 to, float duration) {
   auto t = std::unique_ptr<Tween>(new Tween());
@@ -222,7 +232,7 @@ bool Tweens::advance(Tween& t, double now) {
   const double elapsed = std::max(0.0, now - activeAt);
 
   if (t.kind_ == Tween::Kind::Sprites) {
-    const int n = static_cast<int>(t.frames_.size());
+    const int n = t.frameCount_;
     if (n == 0) {
       finish(t, activeAt);
       return true;
@@ -238,7 +248,7 @@ bool Tweens::advance(Tween& t, double now) {
     }
     if (idx != t.lastFrame_ && t.showFrame_) {
       t.lastFrame_ = static_cast<int>(idx);
-      t.showFrame_(t.frames_[static_cast<size_t>(idx)]);
+      t.showFrame_(static_cast<int>(idx));
     }
     if (ended) finish(t, activeAt + total);
     return ended;
@@ -365,7 +375,7 @@ void Tweens::clear() {
 
 namespace tween {
 namespace {
-Tweens& T() { return Engine::current().tweens(); }
+Tweens& T() { return Tweens::current(); }
 }  // namespace
 Tween& move(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::Move, o, to, s); }
 Tween& moveLocal(GameObject* o, Vec3 to, float s) { return T().add(Tween::Kind::MoveLocal, o, to, s); }
@@ -387,10 +397,11 @@ Tween& spline(GameObject* o, std::vector<Vec3> points, float s) {
   t.spline_ = std::make_shared<Spline>(std::move(points));
   return t;
 }
-Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show) {
-  const float d = fps > 0 ? static_cast<float>(frames.size()) / fps : 0.0f;
+Tween& frames(GameObject* owner, int count, float fps, std::function<void(int)> show) {
+  count = std::max(0, count);
+  const float d = fps > 0 ? static_cast<float>(count) / fps : 0.0f;
   Tween& t = T().add(Tween::Kind::Sprites, owner, {}, d);
-  t.frames_ = std::move(frames);
+  t.frameCount_ = count;
   t.showFrame_ = std::move(show);
   return t;
 }

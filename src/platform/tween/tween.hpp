@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/frame_part.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/ref.hpp"
-#include "platform/render/sprite.hpp"
 #include "platform/tween/curve.hpp"
 #include "platform/tween/ease.hpp"
 
@@ -35,7 +35,7 @@ class Spline;
 class Tween;
 namespace tween {
 Tween& spline(GameObject* o, std::vector<Vec3> points, float seconds);
-Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show);
+Tween& frames(GameObject* owner, int count, float fps, std::function<void(int)> show);
 }  // namespace tween
 
 class Tween {
@@ -66,7 +66,7 @@ class Tween {
   friend class Tweens;
   friend class Sequence;
   friend Tween& tween::spline(GameObject*, std::vector<Vec3>, float);
-  friend Tween& tween::sprites(GameObject*, std::vector<SpritePtr>, float, std::function<void(const SpritePtr&)>);
+  friend Tween& tween::frames(GameObject*, int, float, std::function<void(int)>);
   Tween() = default;
   Vec3 read() const;
   void apply(Vec3 v);
@@ -89,8 +89,8 @@ class Tween {
   std::function<void()> onComplete_;
   std::function<void(float)> onUpdate_;
   std::shared_ptr<Spline> spline_;
-  std::vector<SpritePtr> frames_;
-  std::function<void(const SpritePtr&)> showFrame_;
+  int frameCount_ = 0;
+  std::function<void(int)> showFrame_;
   int lastFrame_ = -1;
   double startTime_ = 0;
   bool begun_ = false, finished_ = false, cancelled_ = false;
@@ -120,10 +120,14 @@ class Sequence {
   bool cancelled_ = false, finished_ = false;
 };
 
-class Tweens {
+// The engine's tweens: made on first use, then run by the frame as its tweens part.
+class Tweens : public FramePart {
  public:
   Tweens();
-  ~Tweens();
+  ~Tweens() override;
+  static Tweens& current();
+  void runFrame(Engine& engine) override;
+  void forget(GameObject& object) override { cancel(&object); }
   Tween& add(Tween::Kind kind, GameObject* target, Vec3 to, float duration);
   Sequence& sequence(GameObject* owner);
   void step(double now);
@@ -160,8 +164,16 @@ Tween& alpha(GameObject* o, float to, float seconds);        // the object's ima
 Tween& value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> onUpdate);
 // Along a spline through points (world positions, at least four).
 Tween& spline(GameObject* o, std::vector<Vec3> points, float seconds);
-// Shows frames one after another at fps; once, or looping with loop().
-Tween& sprites(GameObject* owner, std::vector<SpritePtr> frames, float fps, std::function<void(const SpritePtr&)> show);
+// Shows frames 0..count-1 one after another at fps; once, or looping with loop().
+Tween& frames(GameObject* owner, int count, float fps, std::function<void(int)> show);
+// The same over a list of pictures (or anything else): show gets each in turn.
+template <class Frame, class Show>
+Tween& sprites(GameObject* owner, std::vector<Frame> list, float fps, Show show) {
+  const int n = static_cast<int>(list.size());
+  return frames(owner, n, fps, [list = std::move(list), show = std::move(show)](int i) {
+    show(list[static_cast<size_t>(i)]);
+  });
+}
 Tween& delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
 Sequence& sequence(GameObject* owner = nullptr);
 void cancel(GameObject* o);

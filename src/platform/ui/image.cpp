@@ -1,7 +1,7 @@
 #include "platform/ui/image.hpp"
 
 #include "platform/core/bind.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 
 namespace pf {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/ui/overlay.hpp"
 #include "platform/ui/screen.hpp"
 

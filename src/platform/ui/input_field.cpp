@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/engine.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/ui/bound_event_bind.hpp"
 #include "platform/ui/input.hpp"
 

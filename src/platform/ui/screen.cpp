@@ -96,4 +96,19 @@ std::optional<Vec2> screenToRectLocal(const GameObject& rect, Vec2 screen) {
   return Vec2{local.x, local.y};
 }
 
+Affine worldToPixelMatrix() {
+  Vec3 c;
+  float ppu = fitPixelsPerUnit(5.12f);
+  if (Camera* cam = Camera::main()) {
+    c = cam->center();
+    ppu = cam->pixelsPerUnit();
+  }
+  Affine m;
+  m.m[0][0] = ppu;
+  m.m[1][1] = -ppu;
+  m.m[2][2] = 1;
+  m.t = {Screen::width() * 0.5f - c.x * ppu, Screen::height() * 0.5f + c.y * ppu, 0};
+  return m;
+}
+
 }  // namespace pf

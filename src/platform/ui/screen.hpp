@@ -49,6 +49,9 @@ class Camera : public Component {
 // canvas, fitted inside the screen.
 float fitPixelsPerUnit(float halfHeight);
 
+// World units to top-left pixels through the main camera.
+Affine worldToPixelMatrix();
+
 // The main camera's mapping, usable without a camera object.
 Vec3 screenToWorld(Vec3 screen);
 Vec3 worldToScreen(Vec3 world);

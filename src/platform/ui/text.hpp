@@ -5,7 +5,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 #include "platform/ui/text_anchor.hpp"
 
 namespace pf {

@@ -99,7 +99,8 @@ TEST_F(Lifecycle, EveryPlaceOfTheFrameRunsOnceInItsTurn) {
   auto note = [](const char* what) { return CallPart([what] { journal().push_back(what); }); };
   CallPart ads = note("ad events"), ui = note("ui thread results"), input = note("input"), contacts = note("contacts"),
            render = note("render"), sound = note("sound"), overlays = note("overlays");
-  engine->frame = {&ads, &ui, &input, &contacts, &render, &sound, &overlays};
+  engine->frame = {.adEvents = &ads, .uiThreadResults = &ui, .input = &input, .tweens = &Tweens::current(),
+                   .contacts = &contacts, .render = &render, .sound = &sound, .overlays = &overlays};
   frames(1);
   EXPECT_EQ(journal(), (Strings{"ad events", "ui thread results", "input", "update", "call", "tween", "contacts",
                                 "end of frame", "render", "destroy", "sound", "overlays"}));

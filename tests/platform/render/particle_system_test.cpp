@@ -2,7 +2,7 @@
 
 #include "platform/core/bind.hpp"
 #include "platform/render/particle_system.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "support/engine_fixture.hpp"

@@ -132,7 +132,7 @@ TEST_F(TweenComponentTest, DestroyingItFreezesTheValueAtOnce) {
   frames(1, kDt);
   EXPECT_EQ(thing->localScale(), Vec3::one());
   EXPECT_EQ(thing->getComponent<TweenComponent>(), nullptr);
-  EXPECT_EQ(engine->tweens().count(), 0);
+  EXPECT_EQ(pf::Tweens::current().count(), 0);
   frames(16, kDt);
   EXPECT_EQ(thing->localScale(), Vec3::one());
 }
@@ -153,7 +153,7 @@ TEST_F(TweenComponentTest, SwitchedOffItHoldsAndBackOnItPlaysFromTheStart) {
   t->stop();
   at(3);
   EXPECT_FLOAT_EQ(thing->localPosition().x, 0.25f);
-  EXPECT_EQ(engine->tweens().count(), 0);
+  EXPECT_EQ(pf::Tweens::current().count(), 0);
 }
 
 TEST_F(TweenComponentTest, WithoutPlayOnStartItWaitsForPlay) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/core/component.hpp"
 #include "support/engine_fixture.hpp"
@@ -134,7 +135,7 @@ TEST_F(Tweening, TweenOfADestroyedObjectIsDropped) {
   destroy(a);
   engine->advance(2);
   EXPECT_FALSE(done);
-  EXPECT_EQ(engine->tweens().count(), 0);
+  EXPECT_EQ(pf::Tweens::current().count(), 0);
 }
 
 TEST_F(Tweening, CompletionCallsRunInEndTimeOrderWithinAFrame) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/scene.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/screen.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/render/draw_list.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/ui/button.hpp"
 #include "ui_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // let the pointer through unless asked not to.
 #include <gtest/gtest.h>
 
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/ui/text.hpp"
 #include "ui_fixture.hpp"
 

@@ -1,7 +1,6 @@
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 
 #include "platform/core/object.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace pf {
 
@@ -11,21 +10,6 @@ Corners DrawContext::corners(float x, float y, float w, float h) const {
     return Vec2{p.x, p.y};
   };
   return {at(x, y + h), at(x + w, y + h), at(x + w, y), at(x, y)};
-}
-
-Affine worldToPixelMatrix() {
-  Vec3 c;
-  float ppu = fitPixelsPerUnit(5.12f);
-  if (Camera* cam = Camera::main()) {
-    c = cam->center();
-    ppu = cam->pixelsPerUnit();
-  }
-  Affine m;
-  m.m[0][0] = ppu;
-  m.m[1][1] = -ppu;
-  m.m[2][2] = 1;
-  m.t = {Screen::width() * 0.5f - c.x * ppu, Screen::height() * 0.5f + c.y * ppu, 0};
-  return m;
 }
 
 bool quadContains(const Corners& q, Vec2 p) {

@@ -1,7 +1,7 @@
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 
 #include "platform/render/renderer.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 
 namespace pf {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/calls/routine.hpp"
+#include "platform/core/routine.hpp"
 #include "platform/core/ref.hpp"
 
 namespace pf {

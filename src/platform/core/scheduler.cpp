@@ -1,4 +1,4 @@
-#include "platform/calls/scheduler.hpp"
+#include "platform/core/scheduler.hpp"
 
 #include <algorithm>
 

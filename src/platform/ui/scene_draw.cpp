@@ -1,4 +1,4 @@
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 
 #include <algorithm>
 #include <optional>

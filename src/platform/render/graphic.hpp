@@ -17,9 +17,6 @@ struct DrawContext {
   Corners corners(float x, float y, float w, float h) const;
 };
 
-// World units to top-left pixels through the main camera.
-Affine worldToPixelMatrix();
-
 // A component that appends its look to the frame's draw list.
 struct Drawable {
   virtual ~Drawable() = default;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/render/draw_list.hpp"
-#include "platform/ui/graphic.hpp"
+#include "platform/render/graphic.hpp"
 
 namespace pf {
 
