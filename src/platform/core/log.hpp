@@ -36,8 +36,11 @@ struct EventLog {
 };
 
 // Outside text (paths, addresses) for a log line: control characters, a NUL
-// above all, shown as \xNN so a line stays one line.
+// above all, and bytes that are not UTF-8 shown as \xNN, so a line stays one
+// line of valid text.
 std::string printable(const std::string& s);
+// Well-formed UTF-8 (the only texts the game keeps).
+bool isUtf8(const std::string& s);
 
 // Debug log: writes to stderr and records a "log" event with exactly the text.
 class Log {

@@ -126,6 +126,51 @@ TEST_F(SceneFiles, BrokenFilesAreRefusedWholeNamingFileObjectAndField) {
                 "Scenes/Broken.json: object 'Bar/Nope': the template has no child at this path");
 }
 
+TEST_F(SceneFiles, TemplatesThatPlaceThemselvesAndDeepNestingAreRefused) {
+  write("Prefabs/Self.json", R"({"name": "Self", "children": [{"template": "Prefabs/Self", "name": "Again"}]})");
+  write("Prefabs/Ping.json", R"({"name": "Ping", "components": [{"type": "Recorder", "label": "ping"}],
+                                 "children": [{"template": "Prefabs/Pong", "name": "Pong"}]})");
+  write("Prefabs/Pong.json", R"({"name": "Pong", "children": [{"template": "Prefabs/Ping", "name": "Ping"}]})");
+  loadScene(R"({"objects": [{"name": "Before"}]})", "Good");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Self"}]})",
+                "Prefabs/Self.json: object 'Self/Again': field 'template': the template places itself "
+                "(Prefabs/Self.json > Prefabs/Self.json)");
+  expectRefused(R"({"objects": [{"name": "Holder", "children": [{"template": "Prefabs/Ping"}]}]})",
+                "Prefabs/Pong.json: object 'Pong/Ping': field 'template': the template places itself "
+                "(Prefabs/Ping.json > Prefabs/Pong.json > Prefabs/Ping.json)");
+
+  // Nested children: refused past the limit, however deep the file goes.
+  auto nested = [](int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+      open += R"({"name": "N", "children": [)";
+      close += "]}";
+    }
+    return R"({"objects": [)" + open + R"({"name": "Leaf", "components": [{"type": "Recorder", "label": "leaf"}]})" +
+           close + "]}";
+  };
+  for (int levels : {256, 50000}) {
+    SCOPED_TRACE(levels);
+    journal().clear();
+    EXPECT_FALSE(engine->scenes().loadFromText("Deep", nested(levels)));
+    EXPECT_EQ(lastLog().rfind("Scenes/Deep.json: object 'N/N/N/", 0), 0u) << lastLog().substr(0, 80);
+    EXPECT_NE(lastLog().find("': objects nested more than 256 deep"), std::string::npos);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(engine->scenes().activeName(), "Good");
+  }
+  loadScene(nested(255), "Deepest");  // as deep as allowed
+  EXPECT_NE(engine->find("Leaf"), nullptr);
+
+  // Placed at run time: nothing is made, one line says why.
+  journal().clear();
+  Events::clear();
+  EXPECT_EQ(instantiate("Prefabs/Ping"), nullptr);
+  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_EQ(lastLog(), "Prefabs/Pong.json: object 'Pong/Ping': field 'template': the template places itself "
+                       "(Prefabs/Ping.json > Prefabs/Pong.json > Prefabs/Ping.json)");
+  EXPECT_TRUE(journal().empty());
+}
+
 TEST_F(SceneFiles, InvalidJsonNamesTheFile) {
   EXPECT_FALSE(engine->scenes().loadFromText("Bad", R"({"objects": [ )"));
   EXPECT_EQ(lastLog().rfind("Scenes/Bad.json: not valid JSON", 0), 0u) << lastLog();
