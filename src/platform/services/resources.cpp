@@ -16,6 +16,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/services/picture_size.hpp"
 
 namespace pf {
 namespace {
@@ -91,9 +92,19 @@ SpritePtr Resources::sprite(const std::string& path) {
     if (safePath(path)) Log::error("Missing sprite: " + path);
     return nullptr;
   }
+  if (auto why = pictureRefusal(*file)) {
+    Log::error("Unreadable sprite: " + path + " (" + *why + ")");
+    return nullptr;
+  }
   SDL_Surface* s = IMG_Load(file->c_str());
   if (!s) {
     Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  if (s->w > kMaxPictureSide || s->h > kMaxPictureSide) {  // a size its header did not tell
+    Log::error("Unreadable sprite: " + path + " (a picture of " + std::to_string(s->w) + " x " +
+               std::to_string(s->h) + " is over the limit)");
+    SDL_FreeSurface(s);
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
