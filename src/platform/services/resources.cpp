@@ -118,16 +118,14 @@ SpritePtr Resources::sprite(const std::string& path) {
 std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {
   Cache& c = cache();
   if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+  // A sound that cannot be had is remembered as none, so it is logged once.
   auto file = locate(path, {".wav"});
   if (!file) {
     if (safePath(path)) Log::error("Missing sound: " + path);
+    c.clips[path] = nullptr;
     return nullptr;
   }
-  auto clip = AudioClip::load(path, *file);
-  if (!clip) {
-    Log::error("Unreadable sound: " + path);
-    return nullptr;
-  }
+  auto clip = AudioClip::load(path, *file);  // logs why it cannot
   c.clips[path] = clip;
   return clip;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app/runtime.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/resources.hpp"
 #include "support/engine_fixture.hpp"
@@ -169,6 +171,21 @@ TEST_F(SceneFiles, TemplatesThatPlaceThemselvesAndDeepNestingAreRefused) {
   EXPECT_EQ(lastLog(), "Prefabs/Pong.json: object 'Pong/Ping': field 'template': the template places itself "
                        "(Prefabs/Ping.json > Prefabs/Pong.json > Prefabs/Ping.json)");
   EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(SceneFiles, AMissingOrDamagedSoundIsSilenceWithOneLine) {
+  registerPlatformTypes();
+  fs::create_directories(root / "Sounds");
+  write("Sounds/damaged.wav", "RIFF....WAVEjunk");
+  for (const char* sound : {"Sounds/none-such", "Sounds/damaged"}) {
+    SCOPED_TRACE(sound);
+    Events::clear();
+    const std::string scene = std::string(R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": ")") +
+                              sound + R"("}]}]})";
+    for (int i = 0; i < 2; ++i) loadScene(scene);
+    EXPECT_EQ(Log::lines().size(), 1u);  // once, not at every load
+    EXPECT_EQ(engine->find("Speaker")->getComponent<AudioSource>()->getClip(), nullptr);
+  }
 }
 
 TEST_F(SceneFiles, InvalidJsonNamesTheFile) {
