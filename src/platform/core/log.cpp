@@ -16,6 +16,10 @@ const std::vector<Event>& store() {
 }
 void write(const char* level, const std::string& text) {
   EventLog* b = book();
+  if (b && b->held) {
+    b->held->push_back(text);
+    return;
+  }
   if (!b || !b->quiet) std::fprintf(stderr, "[%s] %s\n", level, text.c_str());
   Events::add("log", {{"text", text}, {"level", std::string(level)}});
 }
@@ -101,6 +105,16 @@ std::vector<Event> Events::ofKind(const std::string& kind) {
   for (auto& e : store())
     if (e.kind == kind) out.push_back(e);
   return out;
+}
+
+LogHold::LogHold() {
+  if (EventLog* b = book()) {
+    outer_ = b->held;
+    b->held = &lines_;
+  }
+}
+LogHold::~LogHold() {
+  if (EventLog* b = book(); b && b->held == &lines_) b->held = outer_;
 }
 
 void Log::info(const std::string& text) { write("info", text); }

@@ -33,6 +33,22 @@ class Events {
 struct EventLog {
   std::vector<Event> events;
   bool quiet = false;  // tests silence stderr
+  std::vector<std::string>* held = nullptr;  // a LogHold's lines
+};
+
+// Holds back what is logged while it lives, for a caller that reports a
+// failure in its own words (once, say) instead of every line below it.
+class LogHold {
+ public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string>* outer_ = nullptr;
 };
 
 // Outside text (paths, addresses) for a log line: control characters, a NUL

@@ -44,15 +44,17 @@ std::map<std::string, Settings::Value>& deploymentValues() { return store().depl
 
 std::string filePath(const std::string& dir) { return dir + "/" + kFileName; }
 
-bool makeTree(const std::string& dir) {
+// mkdir -p; "" when the folder is there, else why not.
+std::string makeTree(const std::string& dir) {
   struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   for (std::size_t i = 1; i <= dir.size(); ++i) {
     if (i < dir.size() && dir[i] != '/') continue;
     std::string cur = dir.substr(0, i);
-    if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
   }
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "it is a file, not a folder";
+  return {};
 }
 
 enum class Load { Missing, Good, Damaged };
@@ -197,9 +199,8 @@ void Settings::open(const std::string& dir) {
     return;
   }
   s.dir = dir;
-  if (!makeTree(dir)) {
-    Log::warn("settings: cannot create folder " + dir + " (" + std::strerror(errno) +
-              "); settings are kept in memory");
+  if (const std::string why = makeTree(dir); !why.empty()) {
+    Log::warn("settings: cannot use folder " + printable(dir) + " (" + why + "); settings are kept in memory");
     return;
   }
   removeStaleTemporaries(dir, kFileName);

@@ -291,18 +291,25 @@ TEST_F(SettingsTest, ASecondDamagedFileNeverOverwritesTheFirst) {
   EXPECT_EQ(warnings().size(), 3u);
 }
 
-TEST_F(SettingsTest, AFolderThatCannotBeCreatedWarnsOnceAndWorksInMemory) {
+TEST_F(SettingsTest, AFolderThatCannotBeCreatedWarnsOnceWithWhyAndWorksInMemory) {
   writeFile(work_ / "blocker", "a file, not a folder");
-  const std::string bad = work_ / "blocker/config";
-  Settings::open(bad);
-  Settings::setInt("Sfx", 1);
-  Settings::setString("Flavor", "Chocolate");
-  EXPECT_EQ(Settings::getInt("Sfx", 0), 1);
-  EXPECT_EQ(Settings::getString("Flavor", "Plain"), "Chocolate");
-  auto w = warnings();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_NE(w[0].find(bad), std::string::npos);
-  EXPECT_EQ(listDir(work_.path()), std::vector<std::string>{"blocker"});
+  const std::pair<std::string, std::string> cases[] = {
+      {work_ / "blocker/config", "(Not a directory)"},
+      {work_ / "blocker", "(it is a file, not a folder)"},  // --data naming a file
+  };
+  for (const auto& [bad, why] : cases) {
+    SCOPED_TRACE(bad);
+    Events::clear();
+    Settings::open(bad);
+    Settings::setInt("Sfx", 1);
+    Settings::setString("Flavor", "Chocolate");
+    EXPECT_EQ(Settings::getInt("Sfx", 0), 1);
+    EXPECT_EQ(Settings::getString("Flavor", "Plain"), "Chocolate");
+    EXPECT_EQ(warnings(), std::vector<std::string>{"settings: cannot use folder " + bad + " " + why +
+                                                   "; settings are kept in memory"});
+    EXPECT_EQ(listDir(work_.path()), std::vector<std::string>{"blocker"});
+    EXPECT_EQ(readFile(work_ / "blocker"), "a file, not a folder");
+  }
 }
 
 struct DirCase {
