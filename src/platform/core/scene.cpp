@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -90,16 +91,42 @@ GameObject* LoadContext::resolve(const std::string& path, GameObject* b) const {
   return nullptr;
 }
 
+// ---- Reading files ----
+
+namespace {
+// Far deeper than the deepest objects allowed (two levels each, and their
+// fields): a file nested deeper is refused while it is read, before anything
+// copies or walks it.
+constexpr int kMaxJsonDepth = 4 * LoadContext::kMaxDepth;
+struct TooDeep {};
+
+// The file's JSON, or why not ("not valid JSON: ...").
+std::optional<json> readJson(const std::string& text, std::string& why) {
+  try {
+    return json::parse(text, [](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep();
+      return true;
+    });
+  } catch (const TooDeep&) {
+    why = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+  } catch (const std::exception& ex) {
+    why = std::string("not valid JSON: ") + ex.what();
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 // ---- Prefab ----
 
 std::shared_ptr<const Prefab> Prefab::fromText(const std::string& name, const std::string& text, std::string* error) {
   auto j = std::make_shared<json>();
-  try {
-    *j = json::parse(text);
-  } catch (const std::exception& ex) {
-    if (error) *error = name + ": not valid JSON: " + ex.what();
+  std::string why;
+  auto parsed = readJson(text, why);
+  if (!parsed) {
+    if (error) *error = name + ": " + why;
     return nullptr;
   }
+  *j = std::move(*parsed);
   if (!j->is_object()) {
     if (error) *error = name + ": a template is one object description";
     return nullptr;
@@ -517,12 +544,10 @@ std::string buildSceneFrom(const std::string& file, const std::string& text,
   LoadContext ctx;
   ctx.file = file;
   try {
-    json j;
-    try {
-      j = json::parse(text);
-    } catch (const std::exception& ex) {
-      ctx.fail(std::string("not valid JSON: ") + ex.what());
-    }
+    std::string why;
+    std::optional<json> parsed = readJson(text, why);
+    if (!parsed) ctx.fail(why);
+    const json& j = *parsed;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
       ctx.fail("a scene is {\"objects\": [...]}");
     roots = buildRoots(j["objects"], ctx);

@@ -151,15 +151,18 @@ TEST_F(SceneFiles, TemplatesThatPlaceThemselvesAndDeepNestingAreRefused) {
     return R"({"objects": [)" + open + R"({"name": "Leaf", "components": [{"type": "Recorder", "label": "leaf"}]})" +
            close + "]}";
   };
-  for (int levels : {256, 50000}) {
-    SCOPED_TRACE(levels);
-    journal().clear();
-    EXPECT_FALSE(engine->scenes().loadFromText("Deep", nested(levels)));
-    EXPECT_EQ(lastLog().rfind("Scenes/Deep.json: object 'N/N/N/", 0), 0u) << lastLog().substr(0, 80);
-    EXPECT_NE(lastLog().find("': objects nested more than 256 deep"), std::string::npos);
-    EXPECT_TRUE(journal().empty());
-    EXPECT_EQ(engine->scenes().activeName(), "Good");
-  }
+  journal().clear();
+  EXPECT_FALSE(engine->scenes().loadFromText("Deep", nested(256)));
+  EXPECT_EQ(lastLog().rfind("Scenes/Deep.json: object 'N/N/N/", 0), 0u) << lastLog().substr(0, 80);
+  EXPECT_NE(lastLog().find("': objects nested more than 256 deep"), std::string::npos);
+  // Deeper still, the file is refused as it is read, before anything copies it.
+  expectRefused(nested(50000), "Scenes/Broken.json: nested more than 1024 levels deep");
+  write("Prefabs/Deep.json", R"({"name": "Deep", "comment": )" + std::string(50000, '[') + std::string(50000, ']') + "}");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Deep"}]})",
+                "Scenes/Broken.json: object 'Object': field 'template': no template at Prefabs/Deep");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Bar", "overrides": {"Hidden": {"comment": )" +
+                    std::string(50000, '[') + std::string(50000, ']') + "}}}]}",
+                "Scenes/Broken.json: nested more than 1024 levels deep");
   loadScene(nested(255), "Deepest");  // as deep as allowed
   EXPECT_NE(engine->find("Leaf"), nullptr);
 
