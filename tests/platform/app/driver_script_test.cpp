@@ -33,6 +33,8 @@ TEST_F(DriverScripts, HostileScriptsAreRefusedWithOneWholeLineOrStopAtTheTimeout
        "script nests deeper than 64 levels", 0},
       {"deep step", "[" + nested(100000) + "]", 2, "script nests deeper than 64 levels", 0},
       {"as deep as allowed", R"([{"wait": 0.5, "x": )" + nested(62) + "}]", 0, "", 0.5},
+      {"endless wait, the hour a script has", R"([{"wait": 1e308}])", 2, "step 1: the script's timeout of 3600 s ran out",
+       3600},
       {"endless wait", R"([{"timeout": 2}, {"wait": 1e308}])", 2, "step 2: the script's timeout of 2 s ran out", 2},
       {"endless until", R"([{"timeout": 1.5}, {"until": {"scene": "Never"}, "timeout": 1e308}])", 2,
        "step 2: the script's timeout of 1.5 s ran out", 1.5},
