@@ -93,21 +93,35 @@ pf::Routine ScreenShotScript::TakeScreenshot(int width, int height) {
   if (snapShot) snapShot->setSprite(_screenShot->sprite);
 }
 
+namespace {
+// The first snapshot of a run that cannot be saved says why; later ones keep
+// quiet (the storage will not have mended itself between two taps).
+struct SnapshotFailures {
+  bool logged = false;
+};
+}  // namespace
+
 pf::Routine ScreenShotScript::SaveToGallery() {
   co_await pf::EndOfFrame();
   if (!_screenShot || !_screenShot->sprite) co_return;
-  if (!Storage::directoryExists(kFolder) && !Storage::createDirectory(kFolder)) {
-    Log::warn(std::string("Snapshot: cannot create the folder ") + kFolder);
-    co_return;
+  std::string path, failure;
+  {
+    pf::LogHold held;  // the storage's own lines make one line with ours
+    if (!Storage::directoryExists(kFolder) && !Storage::createDirectory(kFolder)) {
+      failure = std::string("cannot create the folder ") + kFolder;
+    } else if ((path = FreeFileName(FileNameFor(localTime()))).empty()) {
+      failure = "no free file name";
+    } else {
+      const std::vector<std::uint8_t> jpeg =
+          pf::encodeJpeg(_screenShot->rgb, _screenShot->width, _screenShot->height, 100);
+      if (jpeg.empty() || !Storage::writeAllBytes(path, jpeg)) failure = "cannot write " + path;
+    }
+    if (!failure.empty() && !held.lines().empty()) failure += " (" + held.lines().front() + ")";
   }
-  const std::string path = FreeFileName(FileNameFor(localTime()));
-  if (path.empty()) {
-    Log::warn("Snapshot: no free file name");
-    co_return;
-  }
-  const std::vector<std::uint8_t> jpeg = pf::encodeJpeg(_screenShot->rgb, _screenShot->width, _screenShot->height, 100);
-  if (jpeg.empty() || !Storage::writeAllBytes(path, jpeg)) {
-    Log::warn("Snapshot: cannot write " + path);
+  if (!failure.empty()) {
+    auto& once = Engine::current().service<SnapshotFailures>();
+    if (!once.logged) Log::warn("Snapshot: " + failure + "; later failures of this run are not logged");
+    once.logged = true;
     co_return;
   }
   pf::Platform::openURL(path);

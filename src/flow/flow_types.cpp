@@ -9,7 +9,10 @@
 #include "flow/SplashScene.hpp"
 #include "platform/app/driver.hpp"
 #include "platform/core/bind.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/scene.hpp"
 #include "state/Constants.hpp"
+#include "state/SceneFlow.hpp"
 
 namespace kitchen {
 
@@ -19,6 +22,8 @@ void registerFlowTypes() {
   pf::registerType<LoadingScene>("LoadingScene");
   pf::registerType<MainMenuScene>("MainMenuScene");
   pf::registerType<FinalMenu>("FinalMenu");
+  // A scene that cannot load (a flavour without its scene, a damaged file) leads back to the hub.
+  pf::Engine::current().scenes().setHomeScene(SceneFlow::kMainMenu);
   pf::setDumpSection("handover", [] {
     nlohmann::json h;
     h["sceneToLoad"] = Constants::sceneToLoad ? nlohmann::json(*Constants::sceneToLoad) : nlohmann::json(nullptr);

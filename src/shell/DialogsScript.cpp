@@ -114,13 +114,20 @@ void DialogsScript::Pause() { pf::Time::setTimeScale(0); }
 bool DialogsScript::CheckForInternetConnection() {
   // The web client reads its timeout from the settings, so a network that
   // never answers holds the game only for that long; a timeout is a web error.
-  const pf::WebResult result = pf::Web::get(StoreLinks::internetCheckPage());
-  if (result.ok()) return true;
-  if (result.failure == pf::WebFailure::WebError) {
-    if (auto* toast = pf::findComponent<ShowToast>("AdsManager")) toast->showToastOnUiThread(kNoInternetToast);
-    return false;
+  // Whatever fails (the network, an answer over the size cap, an address the
+  // client refuses, the client itself), the child is told the same thing.
+  pf::WebResult result;
+  try {
+    result = pf::Web::get(StoreLinks::internetCheckPage());
+  } catch (const std::exception& ex) {
+    result.failure = pf::WebFailure::Other;
+    result.error = ex.what();
   }
-  throw std::runtime_error("internet check failed: " + result.error);
+  if (result.ok()) return true;
+  if (result.failure != pf::WebFailure::WebError)
+    pf::Log::warn("internet check failed: " + pf::printable(result.error));  // not the network's doing
+  if (auto* toast = pf::findComponent<ShowToast>("AdsManager")) toast->showToastOnUiThread(kNoInternetToast);
+  return false;
 }
 
 }  // namespace kitchen

@@ -56,8 +56,8 @@ class DialogsScript : public pf::Component {
   void OnButtonClick();
   void Pause();
   // Blocks until the check page answers, fails, or the web timeout passes.
-  // A network failure shows a toast and returns false; any other failure
-  // (a broken address setting, the client itself) is thrown to the caller.
+  // Any failure shows a toast and returns false; one that is not the
+  // network's (a broken address setting, the client itself) is logged too.
   bool CheckForInternetConnection();
 
   void start() override;

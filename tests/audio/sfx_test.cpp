@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "platform/core/scene.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
+#include "flow/flow_fixture.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kitchen::test {
 namespace {
@@ -248,6 +252,33 @@ TEST_F(SfxTest, AnAudioObjectWithoutItsChannelGetsOneRatherThanFallingSilent) {
   Events::clear();
   sfx().PlayButtonSound();
   EXPECT_EQ(started(), (std::vector<std::string>{"one-shot Sounds/button"}));
+}
+
+}  // namespace
+}  // namespace kitchen::test
+
+namespace kitchen::test {
+namespace {
+
+// Every scene places the sound template: a damaged click sound leaves the
+// game silent where it would click, with one line, and the game still starts.
+TEST_F(FlowTest, ADamagedClickSoundLeavesTheGameStartingSilently) {
+  const auto extra = pf::test::uniqueTempDir("sounds");
+  std::filesystem::create_directories(extra / "Sounds");
+  std::ofstream(extra / "Sounds/button.wav") << "RIFF?not a sound at all";
+  pf::Resources::addRoot(extra.string(), true);
+  pf::Events::clear();
+  for (const char* scene : {"MainMenuScene", "SelectionScene", "MainMenuScene"}) {
+    open(scene);
+    run(0.5);
+  }
+  int lines = 0;
+  for (const auto& line : pf::Log::lines())
+    if (line.find("Sounds/button") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(pf::Events::ofKind("sound").empty() ||
+              pf::Events::ofKind("sound").back().text("clip") != "Sounds/button");
+  std::filesystem::remove_all(extra);
 }
 
 }  // namespace

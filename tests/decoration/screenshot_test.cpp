@@ -201,12 +201,21 @@ TEST_F(SnapshotTest, WithoutWritableStorageThePreviewShowsButNothingIsSaidSaved)
   // The mapped folder is a file: the snapshot folder cannot be made.
   pf::test::writeFile(storage_.path() + "/blocked", "x");
   Settings::setString(pf::Storage::kRootKey, storage_.path() + "/blocked");
-  snap();
-  EXPECT_TRUE(preview()->activeSelf());
-  EXPECT_TRUE(shot()->_screenShot.has_value());
+  pf::Events::clear();
+  for (int i = 0; i < 3; ++i) {
+    snap();
+    EXPECT_TRUE(preview()->activeSelf());
+    EXPECT_TRUE(shot()->_screenShot.has_value());
+    shot()->CrossClicked();
+    frames(1, dt);
+  }
   EXPECT_TRUE(events("file", "path").empty());
   EXPECT_TRUE(events("url", "address").empty());
   EXPECT_TRUE(toasts().empty());
+  // Said once in the run, with the storage's reason in the same line.
+  const auto lines = pf::Log::lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Snapshot: cannot create the folder /mnt/sdcard/Gingerloft/ (storage: ", 0), 0u) << lines[0];
 }
 
 }  // namespace

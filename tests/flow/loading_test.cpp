@@ -3,6 +3,8 @@
 // so every pass takes 4.05 s whatever the ads do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "flow/flow_fixture.hpp"
 #include "platform/ui/image.hpp"
 #include "state/SceneFlow.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kitchen::test {
 namespace {
@@ -113,6 +116,39 @@ TEST_F(FlowTest, ALoadingSceneWithNoTargetGoesToTheMainMenu) {
   open("LoadingScene");
   EXPECT_TRUE(runUntilScene("MainMenuScene", 5));
   EXPECT_FALSE(Constants::sceneToLoad.has_value());
+}
+
+// A target that cannot load (no such flavour scene, a damaged file) leads back
+// to the main menu with one line, by either way of changing scene.
+TEST_F(FlowTest, ATargetThatCannotLoadGoesBackToTheMainMenu) {
+  const auto extra = pf::test::uniqueTempDir("scenes");
+  std::filesystem::create_directories(extra / "Scenes");
+  std::ofstream(extra / "Scenes" / "Damaged.json") << R"({"objects": [{"name": "A", "colour": 1}]})";
+  pf::Resources::addRoot(extra.string(), true);
+  struct Case {
+    const char* target;
+    bool throughLoading;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"Dough Making Scene - Nope", true, "Unknown scene: Dough Making Scene - Nope; going to MainMenuScene"},
+      {"Dough Making Scene - Nope", false, "Unknown scene: Dough Making Scene - Nope; going to MainMenuScene"},
+      {"Damaged", true, "Scenes/Damaged.json: object 'A': field 'colour': unknown key; going to MainMenuScene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.throughLoading ? " through loading" : " direct"));
+    open("SelectionScene");
+    pf::Events::clear();
+    if (c.throughLoading)
+      SceneFlow::LoadThroughLoadingScene(c.target, false);
+    else
+      SceneFlow::LoadDirect(c.target);
+    EXPECT_TRUE(runUntilScene("MainMenuScene", 6));
+    EXPECT_EQ(pf::Log::lines(), (std::vector<std::string>{c.line}));
+    run(1);  // and it stays there
+    EXPECT_EQ(scene(), "MainMenuScene");
+  }
+  std::filesystem::remove_all(extra);
 }
 
 }  // namespace

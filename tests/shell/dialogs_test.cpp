@@ -144,9 +144,11 @@ TEST_F(DialogsTest, RatingFromAButtonSkipsTheDialog) {
 
 // The internet check against a server on this machine: the page answers, the
 // network lets us down (an error status, nobody listening, nobody answering
-// before the timeout), or the check itself is broken.
-TEST_F(DialogsTest, TheInternetCheckHasThreeOutcomes) {
-  enum class Want { Online, Offline, Thrown };
+// before the timeout), or the check itself fails (an answer over the size cap,
+// an address the client refuses): all but the first are "not connected", and
+// those that are not the network's are logged.
+TEST_F(DialogsTest, TheInternetCheckIsOnlineOrNotConnected) {
+  enum class Want { Online, Offline, Logged };
   struct Case {
     const char* label;
     std::function<std::string(const LocalServer&, int closedPort)> address;
@@ -155,6 +157,7 @@ TEST_F(DialogsTest, TheInternetCheckHasThreeOutcomes) {
   LocalServer server([](const std::string& path) -> std::string {
     if (path == "/ok") return LocalServer::answer(200);
     if (path == "/down") return LocalServer::answer(503);
+    if (path == "/big") return LocalServer::answer(200, std::string((1u << 20) + 1, 'x'));
     return "";  // "/silent": never answers
   });
   // A port that was just free: nobody listens there.
@@ -169,8 +172,9 @@ TEST_F(DialogsTest, TheInternetCheckHasThreeOutcomes) {
       {"an error status", [](const LocalServer& s, int) { return s.url("/down"); }, Want::Offline},
       {"nobody listens", [](const LocalServer&, int p) { return "http://127.0.0.1:" + std::to_string(p) + "/"; }, Want::Offline},
       {"nobody answers", [](const LocalServer& s, int) { return s.url("/silent"); }, Want::Offline},
-      {"not a web address", [](const LocalServer&, int) { return std::string("ftp://127.0.0.1/"); }, Want::Thrown},
-      {"no address set", [](const LocalServer&, int) { return std::string(); }, Want::Thrown},
+      {"an answer over the cap", [](const LocalServer& s, int) { return s.url("/big"); }, Want::Logged},
+      {"not a web address", [](const LocalServer&, int) { return std::string("ftp://127.0.0.1/"); }, Want::Logged},
+      {"no address set", [](const LocalServer&, int) { return std::string(); }, Want::Logged},
   };
   Settings::setInt("web.timeoutSeconds", 1);
   for (const Case& c : cases) {
@@ -185,12 +189,10 @@ TEST_F(DialogsTest, TheInternetCheckHasThreeOutcomes) {
         EXPECT_TRUE(toasts().empty());
         break;
       case Want::Offline:
+      case Want::Logged:
         EXPECT_FALSE(dialogs()->CheckForInternetConnection());
         EXPECT_EQ(toasts(), std::vector<std::string>{"Error! Internet not Connected"});
-        break;
-      case Want::Thrown:
-        EXPECT_THROW(dialogs()->CheckForInternetConnection(), std::runtime_error);
-        EXPECT_TRUE(toasts().empty());
+        EXPECT_EQ(logged("internet check failed"), c.want == Want::Logged);
         break;
     }
     // Bounded by the one-second web timeout, whatever the network does.
@@ -212,7 +214,7 @@ TEST_F(DialogsTest, ANetworkThatNeverAnswersHoldsTheGameOnlyForTheTimeout) {
   EXPECT_EQ(toasts(), std::vector<std::string>{"Error! Internet not Connected"});
 }
 
-TEST_F(DialogsTest, ABrokenCheckIsLoggedAtTheDispatchBoundaryAndTheGameGoesOn) {
+TEST_F(DialogsTest, ABrokenCheckTappedIsNotConnectedAndTheGameGoesOn) {
   ready(std::string(kToastOnly) + R"(,
     {"name": "Probe", "rect": {"pos": [0, 0], "size": [200, 200]},
      "components": [{"type": "Image"},
@@ -220,8 +222,9 @@ TEST_F(DialogsTest, ABrokenCheckIsLoggedAtTheDispatchBoundaryAndTheGameGoesOn) {
                                                     "method": "CheckForInternetConnection"}]}]})");
   Settings::setString(StoreLinks::kInternetCheckKey, "ftp://127.0.0.1/");
   tap("Canvas/Probe");
-  EXPECT_TRUE(logged("Exception in DialogsScript.CheckForInternetConnection"));
+  EXPECT_FALSE(logged("Exception in DialogsScript.CheckForInternetConnection"));
   EXPECT_TRUE(logged("internet check failed"));
+  EXPECT_EQ(toasts(), std::vector<std::string>{"Error! Internet not Connected"});
   EXPECT_FALSE(engine->quitRequested());
   const double before = engine->time();
   run(0.5);

@@ -34,15 +34,6 @@
 namespace pf {
 namespace {
 
-bool isInteger(const std::string& s) {
-  if (s.empty()) return false;
-  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return s.size() < 11;
-}
-
 // Feeds window events to the game; false when the window was closed.
 bool pumpEvents(Engine& engine, Renderer& renderer) {
   Input& input = engine.service<Input>();
@@ -169,10 +160,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     engine.app() = hooks.app;
     Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
     for (auto& [k, v] : opt.settings) {
-      if (isInteger(v))
-        Settings::setInt(k, std::stoi(v));
+      if (const int* n = std::get_if<int>(&v))
+        Settings::setInt(k, *n);
       else
-        Settings::setString(k, v);
+        Settings::setString(k, std::get<std::string>(v));
     }
     if (!opt.assets.empty()) {
       std::vector<std::string> extra;

@@ -119,6 +119,22 @@ bool callsMethod(const BoundEvent& ev, const std::string& cls, const std::string
   return false;
 }
 
+struct TooDeep {};
+const json kNoArg;
+
+// A piece of a script for a reason: short, and never more than one line.
+std::string shortText(const json& j) {
+  std::string t = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (t.size() > 120) t = t.substr(0, 117) + "...";
+  return t;
+}
+
+std::string seconds(double s) {
+  std::ostringstream o;
+  o << s;
+  return o.str();
+}
+
 // A dump or screenshot name: one plain file name, nothing that walks elsewhere.
 bool plainName(const std::string& n) {
   return !n.empty() && n.size() < 200 && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
@@ -155,7 +171,13 @@ int Driver::runFile(const std::string& path) {
 int Driver::runText(const std::string& text) {
   json script;
   try {
-    script = json::parse(text);
+    // Nesting is refused while reading, before anything walks the tree.
+    script = json::parse(text, [](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxNesting) throw TooDeep();
+      return true;
+    });
+  } catch (const TooDeep&) {
+    failure_ = "script nests deeper than " + std::to_string(kMaxNesting) + " levels";
   } catch (const std::exception& ex) {
     failure_ = std::string("script is not valid JSON: ") + ex.what();
   }
@@ -163,16 +185,19 @@ int Driver::runText(const std::string& text) {
   if (failure_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(out_, ec);
+    budgetSeconds_ = kDefaultTimeout;
+    budgetEnd_ = engine_.unscaledTime() + kDefaultTimeout;
     for (size_t i = 0; i < script.size() && !engine_.quitRequested(); ++i) {
       std::string why;
       if (!runStep(&script[i], why)) {
         failure_ = "step " + std::to_string(i + 1) + ": " + why;
         break;
       }
-      if (script[i].contains("quit")) break;
     }
   }
   if (!failure_.empty()) {
+    // One line, whole: no NUL or stray byte in a name cuts or garbles it.
+    failure_ = printable(failure_);
     std::fprintf(stderr, "%s\n", failure_.c_str());
     return 2;
   }
@@ -199,7 +224,7 @@ bool Driver::resolveTarget(const void* tp, Vec2& px, std::string& why) const {
       }
     }
     if (!target) {
-      why = "unknown target " + path;
+      why = "unknown target " + printable(path);
       return false;
     }
   } else if (t.is_object() && t.contains("name") && t["name"].is_string()) {
@@ -207,7 +232,7 @@ bool Driver::resolveTarget(const void* tp, Vec2& px, std::string& why) const {
     for (GameObject* o : drawOrder())
       if (o->name() == name && o->activeInHierarchy()) target = o;  // the last drawn is top-most
     if (!target) {
-      why = "no active object named " + name;
+      why = "no active object named " + printable(name);
       return false;
     }
   } else if (t.is_object() && t.contains("bound") && t["bound"].is_string()) {
@@ -218,7 +243,7 @@ bool Driver::resolveTarget(const void* tp, Vec2& px, std::string& why) const {
       return false;
     }
     const std::string cls = bound.substr(0, dot), method = bound.substr(dot + 1);
-    const json arg = t.contains("arg") ? t["arg"] : json();
+    const json& arg = t.contains("arg") ? t["arg"] : kNoArg;
     for (GameObject* o : drawOrder()) {
       if (!o->activeInHierarchy()) continue;
       for (auto& c : o->components()) {
@@ -233,11 +258,11 @@ bool Driver::resolveTarget(const void* tp, Vec2& px, std::string& why) const {
       }
     }
     if (!target) {
-      why = "no control calls " + bound + (arg.is_null() ? "" : " with " + arg.dump());
+      why = "no control calls " + printable(bound) + (arg.is_null() ? "" : " with " + shortText(arg));
       return false;
     }
   } else {
-    why = "bad target " + t.dump();
+    why = "bad target " + shortText(t);
     return false;
   }
   px = screenCentre(*target);
@@ -278,10 +303,20 @@ bool Driver::runStep(const void* sp, std::string& why) {
     out = s[key].get<double>();
     return true;
   };
+  // Frames never run past the script's timeout, however long a step asks for.
+  auto left = [&] { return std::max(0.0, budgetEnd_ - engine_.unscaledTime()); };
+  auto ranOut = [&] {
+    why = "the script's timeout of " + seconds(budgetSeconds_) + " s ran out";
+    return false;
+  };
   Vec2 px;
   if (s.contains("wait")) {
     double secs;
     if (!number("wait", secs)) return false;
+    if (secs > left()) {
+      framesFor(left());
+      return ranOut();
+    }
     framesFor(secs);
   } else if (s.contains("until")) {
     const json& u = s["until"];
@@ -292,12 +327,14 @@ bool Driver::runStep(const void* sp, std::string& why) {
     double timeout = 30;
     if (s.contains("timeout") && !number("timeout", timeout)) return false;
     const std::string name = u["scene"].get<std::string>();
-    const double end = engine_.unscaledTime() + timeout;
+    const bool cut = timeout > left();
+    const double end = engine_.unscaledTime() + std::min(timeout, left());
     // Started: loaded, and its first frame has run.
     while (!(engine_.scenes().activeName() == name && !engine_.scenes().loadPending() &&
              engine_.scenes().loadedFrame() < engine_.frameCount())) {
       if (engine_.unscaledTime() >= end || engine_.quitRequested()) {
-        why = "timeout waiting for scene " + name;
+        if (cut && !engine_.quitRequested()) return ranOut();
+        why = "timeout waiting for scene " + printable(name);
         return false;
       }
       frame();
@@ -325,6 +362,7 @@ bool Driver::runStep(const void* sp, std::string& why) {
     if (!resolveTarget(&s["to"], to, why)) return false;
     double secs = 0.5;
     if (s.contains("seconds") && !number("seconds", secs)) return false;
+    if (secs > left()) return ranOut();
     const bool release = !s.contains("release") || !s["release"].is_boolean() || s["release"].get<bool>();
     input.queueDown(px);
     frame();
@@ -373,10 +411,19 @@ bool Driver::runStep(const void* sp, std::string& why) {
       why = "cannot write the screenshot";
       return false;
     }
+  } else if (s.contains("timeout") && s.size() == 1) {
+    double secs;
+    if (!number("timeout", secs)) return false;
+    budgetSeconds_ = secs;
+    budgetEnd_ = engine_.unscaledTime() + secs;
   } else if (s.contains("quit")) {
-    engine_.quit();
+    if (!s["quit"].is_boolean()) {
+      why = "\"quit\" needs true or false";
+      return false;
+    }
+    if (s["quit"].get<bool>()) engine_.quit();
   } else {
-    why = "unknown step " + s.dump();
+    why = "unknown step " + shortText(s);
     return false;
   }
   return true;
@@ -400,7 +447,9 @@ std::string Driver::dump() const {
   json events = json::array();
   for (auto& e : Events::all()) events.push_back(eventJson(e));
   d["events"] = events;
-  return d.dump(1);
+  // Every text the game keeps is UTF-8; should one slip through, the dump
+  // still gets written rather than thrown away.
+  return d.dump(1, ' ', false, json::error_handler_t::replace);
 }
 
 }  // namespace pf

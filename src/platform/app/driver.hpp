@@ -8,6 +8,9 @@
 //   {"tap": T}  {"down": T}  {"move": T}  {"up": T}
 //   {"drag": T, "to": T2, "seconds": S, "release": true}
 //   {"key": NAME}  {"dump": LABEL}  {"screenshot": FILE}  {"quit": true}
+//   {"timeout": S}                       the script may run S more seconds
+// A script runs for at most its timeout (an hour of game time unless it sets
+// one) and nests at most kMaxNesting levels.
 // Targets: "Root/Child" (object path), {"name": N}, {"bound": "Class.Method",
 // "arg": A}, or [x, y] in screen pixels from the top-left corner.
 #include <functional>
@@ -31,6 +34,9 @@ Vec2 screenCentre(const GameObject& target);
 
 class Driver {
  public:
+  static constexpr int kMaxNesting = 64;
+  static constexpr double kDefaultTimeout = 3600;
+
   Driver(Engine& engine, float step, std::string outDir);
   // Runs a script file: 0 when it ran to its end, 2 when a step could not run.
   int runFile(const std::string& path);
@@ -51,6 +57,8 @@ class Driver {
   float step_;
   std::string out_;
   std::string failure_;
+  double budgetSeconds_ = kDefaultTimeout;
+  double budgetEnd_ = kDefaultTimeout;
 };
 
 }  // namespace pf

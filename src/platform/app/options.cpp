@@ -1,7 +1,11 @@
 #include "platform/app/options.hpp"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <sstream>
+
+#include "platform/core/log.hpp"
 
 #include "platform/services/settings.hpp"
 #include "platform/services/storage.hpp"
@@ -18,6 +22,33 @@ bool toLong(const std::string& s, long long& out) {
   out = std::strtoll(s.c_str(), &end, 10);
   return !s.empty() && end && *end == '\0';
 }
+// Digits with an optional sign: what --set stores as a whole number.
+bool wholeNumberShape(const std::string& s) {
+  const size_t start = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+  return s.size() > start && s.find_first_not_of("0123456789", start) == std::string::npos;
+}
+// One --set value; false with the reason when it cannot be stored.
+bool setValue(const std::string& key, const std::string& text, std::variant<int, std::string>& out,
+              std::string& error) {
+  if (!isUtf8(key) || !isUtf8(text)) {
+    error = "--set " + printable(key) + "=" + printable(text) + ": settings are UTF-8 text";
+    return false;
+  }
+  if (!wholeNumberShape(text)) {
+    out = text;
+    return true;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+    error = "--set " + printable(key) + "=" + text + ": a whole number from " + std::to_string(INT_MIN) + " to " +
+            std::to_string(INT_MAX);
+    return false;
+  }
+  out = static_cast<int>(n);
+  return true;
+}
 }  // namespace
 
 std::string usage(const std::string& program) {
@@ -27,7 +58,8 @@ std::string usage(const std::string& program) {
          "  --script FILE           run a driver script (with --headless)\n"
          "  --out DIR               where the driver writes dumps and screenshots\n"
          "  --scene NAME            start at this scene instead of the first\n"
-         "  --set KEY=VALUE         store a setting before the game starts (repeatable)\n"
+         "  --set KEY=VALUE         store a setting before the game starts (repeatable): a whole\n"
+         "                          number when VALUE is one (within 32 bits), else a text\n"
          "  --seed N                seed every random draw\n"
          "  --step S                headless frame step in seconds (default 1/60)\n"
          "  --seconds S             headless without a script: stop after S seconds\n"
@@ -84,7 +116,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--set needs KEY=VALUE";
         return false;
       }
-      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+      std::variant<int, std::string> stored;
+      if (!setValue(v.substr(0, eq), v.substr(eq + 1), stored, error)) return false;
+      o.settings.emplace_back(v.substr(0, eq), std::move(stored));
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !toLong(v, n) || n < 0) {

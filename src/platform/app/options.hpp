@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace pf {
@@ -15,7 +16,8 @@ struct Options {
   std::string out = ".";
   bool outGiven = false;
   std::string scene;   // start here instead of the first scene
-  std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
+  // --set KEY=VALUE: a whole number when VALUE is written as one, else a text.
+  std::vector<std::pair<std::string, std::variant<int, std::string>>> settings;
   std::optional<std::uint32_t> seed;
   float step = 1.0f / 60.0f;
   std::string dataDir;  // settings folder

@@ -29,6 +29,12 @@ class LoadContext {
   // Template being read: its references resolve below its root first.
   GameObject* base = nullptr;
 
+  // Templates being built, outermost first: one placing itself again would
+  // never end. Nesting is bounded too (far deeper than any real scene).
+  static constexpr int kMaxDepth = 256;
+  std::vector<std::string> building;
+  int depth = 0;
+
   // A reference to resolve after every object exists. Fixups run in order.
   struct Fixup {
     std::string path;

@@ -16,20 +16,64 @@ const std::vector<Event>& store() {
 }
 void write(const char* level, const std::string& text) {
   EventLog* b = book();
+  if (b && b->held) {
+    b->held->push_back(text);
+    return;
+  }
   if (!b || !b->quiet) std::fprintf(stderr, "[%s] %s\n", level, text.c_str());
   Events::add("log", {{"text", text}, {"level", std::string(level)}});
 }
 }  // namespace
 
+namespace {
+// Length of the well-formed UTF-8 sequence starting at s[i] (overlong forms,
+// surrogates and values past U+10FFFF are not); 0 when there is none.
+std::size_t utf8Length(const std::string& s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return 1;
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xbf;
+  if (c >= 0xc2 && c <= 0xdf) n = 2;
+  else if (c >= 0xe0 && c <= 0xef) {
+    n = 3;
+    if (c == 0xe0) lo = 0xa0;
+    if (c == 0xed) hi = 0x9f;
+  } else if (c >= 0xf0 && c <= 0xf4) {
+    n = 4;
+    if (c == 0xf0) lo = 0x90;
+    if (c == 0xf4) hi = 0x8f;
+  } else return 0;
+  if (i + n > s.size()) return 0;
+  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (b(i + k) < 0x80 || b(i + k) > 0xbf) return 0;
+  return n;
+}
+}  // namespace
+
+bool isUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::string printable(const std::string& s) {
   std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) {
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = utf8Length(s, i);
+    if (n == 0 || c < 0x20 || c == 0x7f) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02x", c);
       out += buf;
+      ++i;
     } else {
-      out += static_cast<char>(c);
+      out.append(s, i, n);
+      i += n;
     }
   }
   return out;
@@ -61,6 +105,16 @@ std::vector<Event> Events::ofKind(const std::string& kind) {
   for (auto& e : store())
     if (e.kind == kind) out.push_back(e);
   return out;
+}
+
+LogHold::LogHold() {
+  if (EventLog* b = book()) {
+    outer_ = b->held;
+    b->held = &lines_;
+  }
+}
+LogHold::~LogHold() {
+  if (EventLog* b = book(); b && b->held == &lines_) b->held = outer_;
 }
 
 void Log::info(const std::string& text) { write("info", text); }

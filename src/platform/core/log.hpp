@@ -33,11 +33,30 @@ class Events {
 struct EventLog {
   std::vector<Event> events;
   bool quiet = false;  // tests silence stderr
+  std::vector<std::string>* held = nullptr;  // a LogHold's lines
+};
+
+// Holds back what is logged while it lives, for a caller that reports a
+// failure in its own words (once, say) instead of every line below it.
+class LogHold {
+ public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string>* outer_ = nullptr;
 };
 
 // Outside text (paths, addresses) for a log line: control characters, a NUL
-// above all, shown as \xNN so a line stays one line.
+// above all, and bytes that are not UTF-8 shown as \xNN, so a line stays one
+// line of valid text.
 std::string printable(const std::string& s);
+// Well-formed UTF-8 (the only texts the game keeps).
+bool isUtf8(const std::string& s);
 
 // Debug log: writes to stderr and records a "log" event with exactly the text.
 class Log {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -90,16 +91,42 @@ GameObject* LoadContext::resolve(const std::string& path, GameObject* b) const {
   return nullptr;
 }
 
+// ---- Reading files ----
+
+namespace {
+// Far deeper than the deepest objects allowed (two levels each, and their
+// fields): a file nested deeper is refused while it is read, before anything
+// copies or walks it.
+constexpr int kMaxJsonDepth = 4 * LoadContext::kMaxDepth;
+struct TooDeep {};
+
+// The file's JSON, or why not ("not valid JSON: ...").
+std::optional<json> readJson(const std::string& text, std::string& why) {
+  try {
+    return json::parse(text, [](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxJsonDepth) throw TooDeep();
+      return true;
+    });
+  } catch (const TooDeep&) {
+    why = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+  } catch (const std::exception& ex) {
+    why = std::string("not valid JSON: ") + ex.what();
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 // ---- Prefab ----
 
 std::shared_ptr<const Prefab> Prefab::fromText(const std::string& name, const std::string& text, std::string* error) {
   auto j = std::make_shared<json>();
-  try {
-    *j = json::parse(text);
-  } catch (const std::exception& ex) {
-    if (error) *error = name + ": not valid JSON: " + ex.what();
+  std::string why;
+  auto parsed = readJson(text, why);
+  if (!parsed) {
+    if (error) *error = name + ": " + why;
     return nullptr;
   }
+  *j = std::move(*parsed);
   if (!j->is_object()) {
     if (error) *error = name + ": a template is one object description";
     return nullptr;
@@ -169,6 +196,39 @@ void applyComponents(GameObject& o, const json& list, LoadContext& ctx) {
 }
 
 std::shared_ptr<GameObject> buildObject(const json& d, LoadContext& ctx, GameObject* parent);
+
+// One more level of objects (or one more template) while it lives.
+class Nesting {
+ public:
+  explicit Nesting(LoadContext& ctx) : ctx_(ctx) {
+    if (++ctx_.depth > LoadContext::kMaxDepth)
+      ctx_.fail("objects nested more than " + std::to_string(LoadContext::kMaxDepth) + " deep");
+  }
+  ~Nesting() { --ctx_.depth; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  LoadContext& ctx_;
+};
+
+class Building {
+ public:
+  Building(LoadContext& ctx, const std::string& templateFile) : ctx_(ctx) {
+    if (std::find(ctx.building.begin(), ctx.building.end(), templateFile) != ctx.building.end()) {
+      std::string chain;
+      for (auto& f : ctx.building) chain += f + " > ";
+      ctx.fail("the template places itself (" + chain + templateFile + ")");
+    }
+    ctx.building.push_back(templateFile);
+  }
+  ~Building() { ctx_.building.pop_back(); }
+  Building(const Building&) = delete;
+  Building& operator=(const Building&) = delete;
+
+ private:
+  LoadContext& ctx_;
+};
 
 // Sets what a description says on an existing object (new objects and template patches).
 void applyDescription(GameObject& o, const json& d, LoadContext& ctx) {
@@ -253,6 +313,7 @@ std::shared_ptr<GameObject> buildFromTemplate(const json& d, LoadContext& ctx, G
   const std::string path = d["template"].get<std::string>();
   auto prefab = contentPrefab(path);
   if (!prefab) ctx.fail("no template at " + path);
+  Building building(ctx, prefab->path());
   ctx.field.clear();
 
   const std::string outerFile = ctx.file, outerPath = ctx.objectPath;
@@ -298,6 +359,7 @@ std::shared_ptr<GameObject> buildObject(const json& d, LoadContext& ctx, GameObj
   const std::string name = d.contains("name") && d["name"].is_string() ? d["name"].get<std::string>() : "Object";
   const std::string outer = ctx.objectPath;
   ctx.objectPath = outer.empty() ? name : outer + "/" + name;
+  Nesting level(ctx);
   std::shared_ptr<GameObject> o;
   if (d.contains("template")) {
     o = buildFromTemplate(d, ctx, parent);
@@ -370,6 +432,7 @@ GameObject* instantiate(const PrefabPtr& prefab, GameObject* parent) {
     root = std::make_shared<GameObject>(name);
     ctx.base = root.get();
     ctx.objectPath = name;
+    Building building(ctx, prefab->path());
     applyDescription(*root, d, ctx);
     resolveFixups(ctx);
   } catch (const LoadError& err) {
@@ -464,48 +527,60 @@ void SceneManager::processPending() {
   if (!pending_) return;
   Request r = *pending_;
   pending_.reset();
-  loadNow(r.name, r.how);
+  const std::string why = tryLoad(r.name, r.how);
+  if (why.empty()) return;
+  if (home_.empty() || r.name == home_) {
+    Log::error(why);
+    return;
+  }
+  Log::error(why + "; going to " + home_);
+  if (const std::string again = tryLoad(home_, LoadHow::Direct); !again.empty()) Log::error(again);
 }
 
 namespace {
-bool buildSceneFrom(const std::string& file, const std::string& text, std::vector<std::shared_ptr<GameObject>>& roots) {
+// "" when built, else why not; nothing half-way either way.
+std::string buildSceneFrom(const std::string& file, const std::string& text,
+                           std::vector<std::shared_ptr<GameObject>>& roots) {
   LoadContext ctx;
   ctx.file = file;
   try {
-    json j;
-    try {
-      j = json::parse(text);
-    } catch (const std::exception& ex) {
-      ctx.fail(std::string("not valid JSON: ") + ex.what());
-    }
+    std::string why;
+    std::optional<json> parsed = readJson(text, why);
+    if (!parsed) ctx.fail(why);
+    const json& j = *parsed;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
       ctx.fail("a scene is {\"objects\": [...]}");
     roots = buildRoots(j["objects"], ctx);
-    return true;
+    return {};
   } catch (const LoadError& err) {
-    Log::error(err.what());
-    roots.clear();  // nothing half-way: no component of it ever woke
-    return false;
+    roots.clear();  // no component of it ever woke
+    return err.what();
   }
 }
 }  // namespace
 
-bool SceneManager::loadNow(const std::string& name, LoadHow how) {
+std::string SceneManager::tryLoad(const std::string& name, LoadHow how) {
   const std::string file = "Scenes/" + name + ".json";
-  int index = buildIndexOf(name);
   auto text = contentText(file);
-  if (!text) {
-    Log::error("Unknown scene: " + name);
-    return false;
-  }
+  if (!text) return "Unknown scene: " + name;
   std::vector<std::shared_ptr<GameObject>> roots;
-  if (!buildSceneFrom(file, *text, roots)) return false;
-  return replaceWith(std::make_unique<Scene>(name, index), std::move(roots), how);
+  if (std::string why = buildSceneFrom(file, *text, roots); !why.empty()) return why;
+  replaceWith(std::make_unique<Scene>(name, buildIndexOf(name)), std::move(roots), how);
+  return {};
+}
+
+bool SceneManager::loadNow(const std::string& name, LoadHow how) {
+  const std::string why = tryLoad(name, how);
+  if (!why.empty()) Log::error(why);
+  return why.empty();
 }
 
 bool SceneManager::loadFromText(const std::string& name, const std::string& text) {
   std::vector<std::shared_ptr<GameObject>> roots;
-  if (!buildSceneFrom("Scenes/" + name + ".json", text, roots)) return false;
+  if (std::string why = buildSceneFrom("Scenes/" + name + ".json", text, roots); !why.empty()) {
+    Log::error(why);
+    return false;
+  }
   return replaceWith(std::make_unique<Scene>(name, buildIndexOf(name)), std::move(roots), LoadHow::Direct);
 }
 

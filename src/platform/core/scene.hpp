@@ -62,7 +62,12 @@ class SceneManager {
   // Frame count when it was loaded (its first frame is the next one).
   std::int64_t loadedFrame() const { return loadedFrame_; }
 
-  void processPending();  // end of frame
+  // Carries out a request at the end of the frame. A requested scene that
+  // cannot load sends the game to the home scene (when one is set), with one
+  // log line, so no loading screen waits for ever.
+  void processPending();
+  void setHomeScene(std::string name) { home_ = std::move(name); }
+  const std::string& homeScene() const { return home_; }
 
  private:
   struct Request {
@@ -70,10 +75,13 @@ class SceneManager {
     LoadHow how;
   };
   bool replaceWith(std::unique_ptr<Scene> scene, std::vector<std::shared_ptr<GameObject>> roots, LoadHow how);
+  // "" when loaded, else why not (nothing logged).
+  std::string tryLoad(const std::string& name, LoadHow how);
 
   std::vector<std::string> build_;
   std::unique_ptr<Scene> active_;
   std::optional<Request> pending_;
+  std::string home_;
   double loadedAt_ = 0;
   std::int64_t loadedFrame_ = 0;
 };

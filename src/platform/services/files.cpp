@@ -1,12 +1,18 @@
 #include "platform/services/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace pf {
@@ -14,15 +20,43 @@ namespace pf {
 std::string errnoText(int err) { return std::strerror(err); }
 namespace {
 
+std::atomic<unsigned> tempCounter{0};
 
+// Held while a folder's file is written and renamed: writers (this process's
+// threads and other copies of the game) take turns, and a writer cleaning
+// leftovers knows no live one is between its create and its rename.
+class FolderLock {
+ public:
+  explicit FolderLock(int dirfd) : fd_(dirfd) {
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        fd_ = -1;  // a folder that cannot be locked is still written, one whole file at a time
+        break;
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
 std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size) {
-  const std::string tmp = name + ".tmp";
-  // A tmp left by a crash is stale; a tmp that is not a plain file (a folder, a
-  // link) is not ours to follow, so the exclusive create below refuses it.
-  ::unlinkat(dirfd, tmp.c_str(), 0);
+  // A name of its own for every write (process and count), so writers never
+  // share or remove each other's temporary file, and nothing already there
+  // under an old name (a folder, a link) stands in the way.
+  const std::string tmp = name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempCounter);
+  // A separate descriptor: flock belongs to the open file, so two threads'
+  // descriptors of one folder exclude each other too.
+  Fd lockFd(::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FolderLock lock(lockFd.get());
   Fd out(::openat(dirfd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (out.get() < 0) return "cannot create " + tmp + ": " + errnoText(errno);
 
@@ -57,6 +91,36 @@ std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void
   // Makes the rename itself durable; the new content is already in place either way.
   ::fsync(dirfd);
   return {};
+}
+
+void removeStaleTemporaries(const std::string& dir, const std::string& name) {
+  Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirfd.get() < 0) return;
+  FolderLock lock(dirfd.get());
+  if (!lock.held()) return;  // a live writer might be between its create and its rename
+  Fd listFd(::openat(dirfd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* d = listFd.get() >= 0 ? ::fdopendir(listFd.release()) : nullptr;
+  if (!d) return;
+  const std::string ours = name + ".tmp-", old = name + ".tmp";
+  std::vector<std::string> stale;
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    struct stat st {};
+    if (::fstatat(dirfd.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (n.rfind(ours, 0) == 0) {
+      // NAME.tmp-PID-N: its writer is gone when no process has that number.
+      char* end = nullptr;
+      const long pid = std::strtol(n.c_str() + ours.size(), &end, 10);
+      if (pid <= 0 || !end || *end != '-') continue;
+      if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      stale.push_back(n);
+    } else if (n == old && std::time(nullptr) - st.st_mtime > 60) {
+      // The one shared name earlier builds used, left by a crash long ago.
+      stale.push_back(n);
+    }
+  }
+  ::closedir(d);
+  for (auto& n : stale) ::unlinkat(dirfd.get(), n.c_str(), 0);
 }
 
 std::string homeDir() {

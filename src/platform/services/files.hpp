@@ -31,12 +31,19 @@ class Fd {
 std::string errnoText(int err);
 
 // Replaces DIR/NAME so that a reader sees the old or the new content, never a
-// mix: writes DIR/NAME.tmp, fsyncs it, renames it over NAME and fsyncs DIR.
-// Returns an empty text on success, otherwise what failed.
+// mix: writes DIR/NAME.tmp-PID-N (a name of its own), fsyncs it, renames it
+// over NAME and fsyncs DIR, all under an exclusive flock on DIR, so several
+// writers (threads or processes) take turns. Returns an empty text on
+// success, otherwise what failed.
 std::string writeFileAtomically(const std::string& dir, const std::string& name, const void* data,
                                 std::size_t size);
 // The same inside an open folder.
 std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size);
+
+// Removes DIR/NAME.tmp-PID-N files of writers no longer running (and an old
+// DIR/NAME.tmp over a minute old), holding the folder's lock so no live writer
+// is half-way; does nothing when the lock cannot be had.
+void removeStaleTemporaries(const std::string& dir, const std::string& name);
 
 // The user's home folder ($HOME, else the password database; "" when unknown).
 std::string homeDir();

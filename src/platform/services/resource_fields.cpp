@@ -24,8 +24,9 @@ void FieldTraits<std::shared_ptr<AudioClip>>::read(const json& j, LoadContext& c
     return;
   }
   if (!j.is_string()) ctx.fail("expected a sound path");
+  // A sound missing or damaged is silence (the loader said why), never a
+  // scene that cannot load: every scene places the sound template.
   out = Resources::clip(j.get<std::string>());
-  if (!out) ctx.fail("no sound at " + j.get<std::string>());
 }
 
 void FieldTraits<std::shared_ptr<const Prefab>>::read(const json& j, LoadContext& ctx,

@@ -16,6 +16,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/services/picture_size.hpp"
 
 namespace pf {
 namespace {
@@ -91,9 +92,19 @@ SpritePtr Resources::sprite(const std::string& path) {
     if (safePath(path)) Log::error("Missing sprite: " + path);
     return nullptr;
   }
+  if (auto why = pictureRefusal(*file)) {
+    Log::error("Unreadable sprite: " + path + " (" + *why + ")");
+    return nullptr;
+  }
   SDL_Surface* s = IMG_Load(file->c_str());
   if (!s) {
     Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  if (s->w > kMaxPictureSide || s->h > kMaxPictureSide) {  // a size its header did not tell
+    Log::error("Unreadable sprite: " + path + " (a picture of " + std::to_string(s->w) + " x " +
+               std::to_string(s->h) + " is over the limit)");
+    SDL_FreeSurface(s);
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -107,16 +118,14 @@ SpritePtr Resources::sprite(const std::string& path) {
 std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {
   Cache& c = cache();
   if (auto it = c.clips.find(path); it != c.clips.end()) return it->second;
+  // A sound that cannot be had is remembered as none, so it is logged once.
   auto file = locate(path, {".wav"});
   if (!file) {
     if (safePath(path)) Log::error("Missing sound: " + path);
+    c.clips[path] = nullptr;
     return nullptr;
   }
-  auto clip = AudioClip::load(path, *file);
-  if (!clip) {
-    Log::error("Unreadable sound: " + path);
-    return nullptr;
-  }
+  auto clip = AudioClip::load(path, *file);  // logs why it cannot
   c.clips[path] = clip;
   return clip;
 }

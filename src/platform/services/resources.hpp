@@ -26,6 +26,7 @@ class Resources {
   static const std::vector<std::string>& roots();
 
   static SpritePtr sprite(const std::string& path);
+  // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
   static std::shared_ptr<const Prefab> prefab(const std::string& path);
   // Whole file contents (scenes, data). Extension included in path.

@@ -44,25 +44,34 @@ std::map<std::string, Settings::Value>& deploymentValues() { return store().depl
 
 std::string filePath(const std::string& dir) { return dir + "/" + kFileName; }
 
-bool makeTree(const std::string& dir) {
+// mkdir -p; "" when the folder is there, else why not.
+std::string makeTree(const std::string& dir) {
   struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
   for (std::size_t i = 1; i <= dir.size(); ++i) {
     if (i < dir.size() && dir[i] != '/') continue;
     std::string cur = dir.substr(0, i);
-    if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (::mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return std::strerror(errno);
   }
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (::stat(dir.c_str(), &st) != 0) return std::strerror(errno);
+  if (!S_ISDIR(st.st_mode)) return "it is a file, not a folder";
+  return {};
 }
 
 enum class Load { Missing, Good, Damaged };
 
 // Reads the whole file; a file that exists but cannot be read counts as damaged.
+// Opened without blocking: a pipe or a device under that name is refused, not waited on.
 Load readFile(const std::string& path, std::string& text, std::string& why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return Load::Missing;
     why = std::strerror(errno);
+    return Load::Damaged;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+    ::close(fd);
     return Load::Damaged;
   }
   char buf[8192];
@@ -155,8 +164,8 @@ void save() {
     else
       j[k] = std::get<std::string>(v);
   }
-  // Texts that are not UTF-8 cannot go into JSON as they are; replace the bad bytes.
-  std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  // Every key and text is UTF-8 (store() refuses others), so the file holds exactly what memory does.
+  std::string text = j.dump(2) + "\n";
   std::string err = writeFileAtomically(s.dir, kFileName, text.data(), text.size());
   if (err.empty()) {
     s.writeFailureLogged = false;
@@ -167,6 +176,12 @@ void save() {
 }
 
 void store(const std::string& key, Settings::Value v) {
+  const auto* text = std::get_if<std::string>(&v);
+  if (!isUtf8(key) || (text && !isUtf8(*text))) {
+    Log::warn("settings: refused \"" + printable(key) + "\"" + (text ? " = \"" + printable(*text) + "\"" : "") +
+              ": not UTF-8 text");
+    return;
+  }
   auto& values = state().values;
   auto it = values.find(key);
   if (it != values.end() && it->second == v) return;  // nothing new to write
@@ -184,11 +199,11 @@ void Settings::open(const std::string& dir) {
     return;
   }
   s.dir = dir;
-  if (!makeTree(dir)) {
-    Log::warn("settings: cannot create folder " + dir + " (" + std::strerror(errno) +
-              "); settings are kept in memory");
+  if (const std::string why = makeTree(dir); !why.empty()) {
+    Log::warn("settings: cannot use folder " + printable(dir) + " (" + why + "); settings are kept in memory");
     return;
   }
+  removeStaleTemporaries(dir, kFileName);
   const std::string path = filePath(dir);
   std::string text, why;
   Load load = readFile(path, text, why);

@@ -25,7 +25,8 @@ class Settings {
   static int getInt(const std::string& key, int def = 0);
   static std::string getString(const std::string& key, const std::string& def = "");
   // Every change rewrites the file atomically; a failed write is logged once
-  // and the value is kept in memory.
+  // and the value is kept in memory. Keys and texts are UTF-8: others are
+  // refused with a warning and change nothing.
   static void setInt(const std::string& key, int value);
   static void setString(const std::string& key, const std::string& value);
   static bool hasKey(const std::string& key);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "platform/app/options.hpp"
 #include "platform/core/engine.hpp"
@@ -35,6 +36,52 @@ TEST(RunFolders, AHeadlessRunWithADataFolderKeepsItsPicturesThere) {
     keepPicturesInDataFolder(opt);
     EXPECT_EQ(Storage::root(), c.root.empty() ? Storage::defaultRoot() : c.root);
     EXPECT_EQ(Settings::all().size(), c.stored.empty() ? 0u : 1u);  // nothing stored for the run
+  }
+}
+
+}  // namespace
+}  // namespace pf::test
+
+namespace pf::test {
+namespace {
+
+// --set: digits are a whole number, kept only when it fits one; anything else
+// is a text, kept only when it is UTF-8. Refused values stop the start (exit 2).
+TEST(SetOption, OneRuleForWholeNumbersAtBothEndsAndForTexts) {
+  struct Case {
+    std::string arg;
+    std::variant<int, std::string> stored;
+    std::string error;  // "" when accepted
+  };
+  const std::string range = ": a whole number from -2147483648 to 2147483647";
+  const Case cases[] = {
+      {"Ad Count=3", 3, ""},
+      {"n=2147483647", 2147483647, ""},
+      {"n=-2147483648", -2147483647 - 1, ""},
+      {"n=+5", 5, ""},
+      {"n=2147483648", 0, "--set n=2147483648" + range},
+      {"n=-2147483649", 0, "--set n=-2147483649" + range},
+      {"n=99999999999999999999999", 0, "--set n=99999999999999999999999" + range},
+      {"Flavor=Mint", std::string("Mint"), ""},
+      {"n=1.5", std::string("1.5"), ""},
+      {"n=-", std::string("-"), ""},
+      {"n=", std::string(""), ""},
+      {"Flavor=Sn\xc3\xb6", std::string("Sn\xc3\xb6"), ""},
+      {"Flavor=Mint\xff", 0, "--set Flavor=Mint\\xff: settings are UTF-8 text"},
+      {"Fl\xc0vor=Mint", 0, "--set Fl\\xc0vor=Mint: settings are UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    std::string program = "game", flag = "--set", value = c.arg;
+    char* argv[] = {program.data(), flag.data(), value.data()};
+    Options o;
+    std::string error;
+    EXPECT_EQ(parseOptions(3, argv, o, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    if (c.error.empty()) {
+      ASSERT_EQ(o.settings.size(), 1u);
+      EXPECT_EQ(o.settings[0].second, c.stored);
+    }
   }
 }
 

@@ -100,7 +100,6 @@ TEST_F(AudioSourceTest, BrokenFieldsRefuseTheSceneNamingTheField) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {R"(, "clip": "Sounds/none")", "field 'AudioSource.clip': no sound at Sounds/none"},
       {R"(, "clip": 3)", "field 'AudioSource.clip': expected a sound path"},
       {R"(, "volume": "loud")", "field 'AudioSource.volume': expected a number"},
       {R"(, "loop": 1)", "field 'AudioSource.loop': expected true or false"},

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/app/runtime.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/resources.hpp"
 #include "support/engine_fixture.hpp"
@@ -124,6 +126,69 @@ TEST_F(SceneFiles, BrokenFilesAreRefusedWholeNamingFileObjectAndField) {
   expectRefused(R"({"objects": [{"name": "A", "colour": 1}]})", "Scenes/Broken.json: object 'A': field 'colour': unknown key");
   expectRefused(R"({"objects": [{"template": "Prefabs/Bar", "overrides": {"Nope": {"active": false}}}]})",
                 "Scenes/Broken.json: object 'Bar/Nope': the template has no child at this path");
+}
+
+TEST_F(SceneFiles, TemplatesThatPlaceThemselvesAndDeepNestingAreRefused) {
+  write("Prefabs/Self.json", R"({"name": "Self", "children": [{"template": "Prefabs/Self", "name": "Again"}]})");
+  write("Prefabs/Ping.json", R"({"name": "Ping", "components": [{"type": "Recorder", "label": "ping"}],
+                                 "children": [{"template": "Prefabs/Pong", "name": "Pong"}]})");
+  write("Prefabs/Pong.json", R"({"name": "Pong", "children": [{"template": "Prefabs/Ping", "name": "Ping"}]})");
+  loadScene(R"({"objects": [{"name": "Before"}]})", "Good");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Self"}]})",
+                "Prefabs/Self.json: object 'Self/Again': field 'template': the template places itself "
+                "(Prefabs/Self.json > Prefabs/Self.json)");
+  expectRefused(R"({"objects": [{"name": "Holder", "children": [{"template": "Prefabs/Ping"}]}]})",
+                "Prefabs/Pong.json: object 'Pong/Ping': field 'template': the template places itself "
+                "(Prefabs/Ping.json > Prefabs/Pong.json > Prefabs/Ping.json)");
+
+  // Nested children: refused past the limit, however deep the file goes.
+  auto nested = [](int levels) {
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+      open += R"({"name": "N", "children": [)";
+      close += "]}";
+    }
+    return R"({"objects": [)" + open + R"({"name": "Leaf", "components": [{"type": "Recorder", "label": "leaf"}]})" +
+           close + "]}";
+  };
+  journal().clear();
+  EXPECT_FALSE(engine->scenes().loadFromText("Deep", nested(256)));
+  EXPECT_EQ(lastLog().rfind("Scenes/Deep.json: object 'N/N/N/", 0), 0u) << lastLog().substr(0, 80);
+  EXPECT_NE(lastLog().find("': objects nested more than 256 deep"), std::string::npos);
+  // Deeper still, the file is refused as it is read, before anything copies it.
+  expectRefused(nested(50000), "Scenes/Broken.json: nested more than 1024 levels deep");
+  write("Prefabs/Deep.json", R"({"name": "Deep", "comment": )" + std::string(50000, '[') + std::string(50000, ']') + "}");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Deep"}]})",
+                "Scenes/Broken.json: object 'Object': field 'template': no template at Prefabs/Deep");
+  expectRefused(R"({"objects": [{"template": "Prefabs/Bar", "overrides": {"Hidden": {"comment": )" +
+                    std::string(50000, '[') + std::string(50000, ']') + "}}}]}",
+                "Scenes/Broken.json: nested more than 1024 levels deep");
+  loadScene(nested(255), "Deepest");  // as deep as allowed
+  EXPECT_NE(engine->find("Leaf"), nullptr);
+
+  // Placed at run time: nothing is made, one line says why.
+  journal().clear();
+  Events::clear();
+  EXPECT_EQ(instantiate("Prefabs/Ping"), nullptr);
+  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_EQ(lastLog(), "Prefabs/Pong.json: object 'Pong/Ping': field 'template': the template places itself "
+                       "(Prefabs/Ping.json > Prefabs/Pong.json > Prefabs/Ping.json)");
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(SceneFiles, AMissingOrDamagedSoundIsSilenceWithOneLine) {
+  registerPlatformTypes();
+  fs::create_directories(root / "Sounds");
+  write("Sounds/damaged.wav", "RIFF....WAVEjunk");
+  for (const char* sound : {"Sounds/none-such", "Sounds/damaged"}) {
+    SCOPED_TRACE(sound);
+    Events::clear();
+    const std::string scene = std::string(R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": ")") +
+                              sound + R"("}]}]})";
+    for (int i = 0; i < 2; ++i) loadScene(scene);
+    EXPECT_EQ(Log::lines().size(), 1u);  // once, not at every load
+    EXPECT_EQ(engine->find("Speaker")->getComponent<AudioSource>()->getClip(), nullptr);
+  }
 }
 
 TEST_F(SceneFiles, InvalidJsonNamesTheFile) {

@@ -1,7 +1,13 @@
 #include "platform/services/settings.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 
@@ -109,19 +115,40 @@ TEST_F(SettingsTest, EverySetReplacesTheFileByRenameAndUnchangedValuesWriteNothi
   EXPECT_EQ(listDir(dir()), std::vector<std::string>{"settings.json"});
 }
 
+// Files may grow to `bytes` only while it lives (a full disk, as near as a test gets).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
 TEST_F(SettingsTest, AFailedWriteLeavesTheOldFileIntactAndWarnsOnce) {
   Settings::open(dir());
   Settings::setString("Flavor", "Plain");
   const std::string before = readFile(file());
-  // The temporary file cannot be created: the write stops before the rename.
-  ASSERT_EQ(::mkdir((file() + ".tmp").c_str(), 0755), 0);
-  Settings::setString("Flavor", "Chocolate");
-  Settings::setInt("Sfx", 1);
+  {
+    FileSizeLimit full(4);
+    Settings::setString("Flavor", "Chocolate");
+    Settings::setInt("Sfx", 1);
+  }
   EXPECT_EQ(readFile(file()), before);
+  EXPECT_EQ(listDir(dir()), std::vector<std::string>{"settings.json"});  // the half-written one is gone
   EXPECT_EQ(Settings::getString("Flavor", ""), "Chocolate");  // kept in memory
   EXPECT_EQ(warnings().size(), 1u);
 
-  ASSERT_EQ(::rmdir((file() + ".tmp").c_str()), 0);
   Settings::setInt("Mfx", 1);
   Settings::open(dir());
   EXPECT_EQ(Settings::getString("Flavor", ""), "Chocolate");
@@ -129,15 +156,69 @@ TEST_F(SettingsTest, AFailedWriteLeavesTheOldFileIntactAndWarnsOnce) {
   EXPECT_EQ(Settings::getInt("Mfx", 0), 1);
 }
 
-TEST_F(SettingsTest, AStaleTemporaryFileFromACrashIsReplaced) {
+// A writer killed half-way leaves its temporary file; the next start removes
+// those of writers gone, and nothing a live one may still rename.
+TEST_F(SettingsTest, StaleTemporaryFilesOfWritersGoneAreRemoved) {
   ASSERT_EQ(::mkdir(dir().c_str(), 0755), 0);
   writeFile(file(), R"({"Sfx": 1})");
-  writeFile(file() + ".tmp", R"({"Sfx": 0, "half-writ)");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = file() + ".tmp-" + std::to_string(gone) + "-3";
+  const std::string live = file() + ".tmp-" + std::to_string(::getppid()) + "-1";  // a running process
+  writeFile(dead, R"({"Sfx": 0, "half-writ)");
+  writeFile(live, R"({"Sfx": 0})");
+  writeFile(file() + ".tmp", "{");  // the shared name of earlier builds, from long ago
+  const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (file() + ".tmp").c_str(), old, 0), 0);
+
   Settings::open(dir());
   EXPECT_EQ(Settings::getInt("Sfx", 0), 1);
+  EXPECT_EQ(listDir(dir()), (std::vector<std::string>{"settings.json", live.substr(live.rfind('/') + 1)}));
   Settings::setInt("Mfx", 1);
-  EXPECT_EQ(listDir(dir()), std::vector<std::string>{"settings.json"});
   EXPECT_EQ(nlohmann::json::parse(readFile(file())), nlohmann::json({{"Sfx", 1}, {"Mfx", 1}}));
+}
+
+// Whatever else sits where the file or a temporary file would go, the store
+// neither blocks nor stops saving.
+TEST_F(SettingsTest, APipeOrAFolderInTheWayNeverBlocks) {
+  ASSERT_EQ(::mkdir(dir().c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);  // opening it to read would wait for a writer
+  ASSERT_EQ(::mkdir((file() + ".tmp").c_str(), 0755), 0);
+  Settings::open(dir());
+  EXPECT_TRUE(Settings::all().empty());
+  auto w = warnings();
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_NE(w[0].find("not a regular file"), std::string::npos) << w[0];
+  ASSERT_EQ(damagedFiles().size(), 1u);  // the pipe is kept aside, like any damaged file
+
+  Settings::setInt("Sfx", 1);
+  Settings::setInt("Sfx", 2);
+  EXPECT_EQ(nlohmann::json::parse(readFile(file())), nlohmann::json({{"Sfx", 2}}));
+  EXPECT_EQ(warnings().size(), 1u);
+}
+
+// Texts are kept only as UTF-8, so the file always holds what memory does.
+TEST_F(SettingsTest, TextsThatAreNotUtf8AreRefused) {
+  Settings::open(dir());
+  Settings::setString("Flavor", "Mint");
+  const std::string before = readFile(file());
+  const std::pair<std::string, std::string> refused[] = {
+      {"Flavor", "Mint\xff"}, {"Flavor", "\xc3("}, {"Flavor", "\xed\xa0\x80"}, {"Fla\xc0\xafvor", "Mint"}};
+  for (const auto& [key, value] : refused) {
+    Events::clear();
+    Settings::setString(key, value);
+    EXPECT_EQ(warnings().size(), 1u) << value;
+  }
+  Settings::setInt("\xfe", 1);
+  EXPECT_EQ(Settings::getString("Flavor"), "Mint");
+  EXPECT_EQ(Settings::all().size(), 1u);
+  EXPECT_EQ(readFile(file()), before);
+
+  Settings::setString("Flavor", "Sn\u00f6 \u2744 \U0001F36A");
+  const auto inMemory = Settings::all();
+  Settings::open(dir());
+  EXPECT_EQ(Settings::all(), inMemory);
 }
 
 struct DamagedCase {
@@ -176,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Text", R"("Plain")"}, DamagedCase{"Fraction", R"({"Sfx": 1.5})"},
                       DamagedCase{"Bool", R"({"Sfx": true})"}, DamagedCase{"Null", R"({"Sfx": null})"},
                       DamagedCase{"Nested", R"({"Sfx": 1, "Ads": {"on": 1}})"},
-                      DamagedCase{"TooBig", R"({"Sfx": 18446744073709551615})"}),
+                      DamagedCase{"TooBig", R"({"Sfx": 18446744073709551615})"},
+                      DamagedCase{"NotUtf8", "{\"Flavor\": \"Mint\xff\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, AnUnreadableFileIsKeptAsideToo) {
@@ -209,18 +291,25 @@ TEST_F(SettingsTest, ASecondDamagedFileNeverOverwritesTheFirst) {
   EXPECT_EQ(warnings().size(), 3u);
 }
 
-TEST_F(SettingsTest, AFolderThatCannotBeCreatedWarnsOnceAndWorksInMemory) {
+TEST_F(SettingsTest, AFolderThatCannotBeCreatedWarnsOnceWithWhyAndWorksInMemory) {
   writeFile(work_ / "blocker", "a file, not a folder");
-  const std::string bad = work_ / "blocker/config";
-  Settings::open(bad);
-  Settings::setInt("Sfx", 1);
-  Settings::setString("Flavor", "Chocolate");
-  EXPECT_EQ(Settings::getInt("Sfx", 0), 1);
-  EXPECT_EQ(Settings::getString("Flavor", "Plain"), "Chocolate");
-  auto w = warnings();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_NE(w[0].find(bad), std::string::npos);
-  EXPECT_EQ(listDir(work_.path()), std::vector<std::string>{"blocker"});
+  const std::pair<std::string, std::string> cases[] = {
+      {work_ / "blocker/config", "(Not a directory)"},
+      {work_ / "blocker", "(it is a file, not a folder)"},  // --data naming a file
+  };
+  for (const auto& [bad, why] : cases) {
+    SCOPED_TRACE(bad);
+    Events::clear();
+    Settings::open(bad);
+    Settings::setInt("Sfx", 1);
+    Settings::setString("Flavor", "Chocolate");
+    EXPECT_EQ(Settings::getInt("Sfx", 0), 1);
+    EXPECT_EQ(Settings::getString("Flavor", "Plain"), "Chocolate");
+    EXPECT_EQ(warnings(), std::vector<std::string>{"settings: cannot use folder " + bad + " " + why +
+                                                   "; settings are kept in memory"});
+    EXPECT_EQ(listDir(work_.path()), std::vector<std::string>{"blocker"});
+    EXPECT_EQ(readFile(work_ / "blocker"), "a file, not a folder");
+  }
 }
 
 struct DirCase {
