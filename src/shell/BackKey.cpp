@@ -43,12 +43,13 @@ SettingsButton* BackKey::sceneBar() {
 }
 
 void BackKey::BackPressed() {
-  if (adOnScreen()) return;
-  // The grown-ups' gate goes first, and nothing behind it hears the key.
+  // The grown-ups' gate goes first (over an ad too), and nothing behind it
+  // hears the key.
   if (ParentGate* gate = ParentGate::shown()) {
     gate->Close();
     return;
   }
+  if (adOnScreen()) return;
   auto* dialogs = gameObject()->getComponent<DialogsScript>();
   if (dialogs && shown(dialogs->visibleDialog.get())) {
     dialogs->NoClicked();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
@@ -10,6 +11,7 @@
 #include "platform/services/settings.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/overlay.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/text.hpp"
 
@@ -93,6 +95,9 @@ void ParentGate::open(std::function<void()> onPass) {
   audioPausedBefore_ = pf::AudioListener::paused();
   pf::Time::setTimeScale(0);
   pf::AudioListener::setPause(true);
+  // Over an ad too: the banner and full-screen ads wait behind it.
+  overlaysHeldBefore_ = pf::Engine::current().service<pf::Overlays>().heldBack();
+  pf::Engine::current().service<pf::Overlays>().holdBack(true);
   placeOnCamera();
   pf::Engine::current().service<ShownGate>().gate = this;
   pf::Log::info("ParentGate: asking a grown-up");
@@ -102,8 +107,7 @@ void ParentGate::finish(bool passed, const char* why) {
   if (closed_) return;
   closed_ = true;
   release();
-  pf::Time::setTimeScale(timeScaleBefore_);
-  pf::AudioListener::setPause(audioPausedBefore_);
+  restore();
   pf::Log::info(std::string("ParentGate: ") + (passed ? "passed" : "closed") + " (" + why + ")");
   auto onPass = std::move(onPass_);
   onPass_ = nullptr;
@@ -116,9 +120,18 @@ void ParentGate::onDestroy() {
   // A scene change under the gate: nothing runs, but time and sound return.
   if (!closed_) {
     closed_ = true;
-    pf::Time::setTimeScale(timeScaleBefore_);
-    pf::AudioListener::setPause(audioPausedBefore_);
+    restore();
   }
+}
+
+void ParentGate::restore() {
+  pf::Time::setTimeScale(timeScaleBefore_);
+  pf::AudioListener::setPause(audioPausedBefore_);
+  pf::Engine::current().service<pf::Overlays>().holdBack(overlaysHeldBefore_);
+}
+
+void ParentGate::guardAdClicks() {
+  pf::ads::AdSimulation::current().hub()->setClickGate([](std::function<void()> through) { ask(std::move(through)); });
 }
 
 void ParentGate::Close() { finish(false, "closed"); }

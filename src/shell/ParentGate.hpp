@@ -38,6 +38,8 @@ class ParentGate : public pf::Component, public pf::PointerDownHandler, public p
   // The gate on screen, if any.
   static ParentGate* shown();
   static bool enabled();
+  // Makes every ad's click-through of this engine ask first.
+  static void guardAdClicks();
 
   // Scene values.
   pf::ObjectRef keys;   // ten children, "Key0" .. "Key9", each with a Text child
@@ -67,6 +69,7 @@ class ParentGate : public pf::Component, public pf::PointerDownHandler, public p
   void finish(bool passed, const char* why);
   void release();
   void placeOnCamera();
+  void restore();
   pf::GameObject* keyOf(pf::GameObject* hit) const;
   static int digitOf(const pf::GameObject* key);
   bool pointerOver(pf::GameObject* key) const;
@@ -78,6 +81,7 @@ class ParentGate : public pf::Component, public pf::PointerDownHandler, public p
   double openedAt_ = 0;
   float timeScaleBefore_ = 1;
   bool audioPausedBefore_ = false;
+  bool overlaysHeldBefore_ = false;
   pf::ObjectRef held_;
   double heldSince_ = 0;
   bool heldCounted_ = false;

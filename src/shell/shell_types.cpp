@@ -15,6 +15,8 @@ void registerShellTypes() {
   pf::registerType<MoreGamesScript>("MoreGamesScript");
   pf::registerType<ParentGate>("ParentGate");
   pf::registerType<SettingsButton>("SettingsButton");
+  // Every engine that runs the game's scenes: no ad click leaves unasked.
+  ParentGate::guardAdClicks();
 }
 
 }  // namespace kitchen
