@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ads/AdsManager.hpp"
 #include "ads/ads_fixture.hpp"
 #include "platform/ads/ad_screens.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/scene_draw.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/overlay.hpp"
 #include "shell/ParentGate.hpp"
@@ -25,6 +28,15 @@ class AdClickGate : public AdsTest {
     pf::Settings::setDeployment(ParentGate::kEnabledKey, std::int64_t{1});
   }
   bool heldBack() { return engine->service<pf::Overlays>().heldBack(); }
+  // Ads drawn on the frame (a banner by its marker, a full-screen ad by its title).
+  static int adsDrawn() {
+    pf::DrawList list;
+    pf::drawScene(list, 768, 1024);
+    int n = 0;
+    for (auto& op : list.ops())
+      if (auto* t = std::get_if<pf::TextOp>(&op); t && (t->text == "Test" || t->text == "Interstitial ad")) ++n;
+    return n;
+  }
 };
 
 TEST_F(AdClickGate, EveryAdClickWaitsForTheGateAndOnlyTheRightAnswerLetsItThrough) {
@@ -62,6 +74,7 @@ TEST_F(AdClickGate, EveryAdClickWaitsForTheGateAndOnlyTheRightAnswerLetsItThroug
       tap(c.click);
       ASSERT_NE(ParentGate::shown(), nullptr);
       EXPECT_TRUE(heldBack());  // the ad waits behind the gate, out of reach
+      EXPECT_EQ(adsDrawn(), 0);
       frames(2);
       EXPECT_EQ(adCount(c.network, c.through), before);
       if (right) {
@@ -72,6 +85,7 @@ TEST_F(AdClickGate, EveryAdClickWaitsForTheGateAndOnlyTheRightAnswerLetsItThroug
       frames(2);
       EXPECT_EQ(ParentGate::shown(), nullptr);
       EXPECT_FALSE(heldBack());
+      EXPECT_GT(adsDrawn(), 0);
       EXPECT_EQ(adCount(c.network, c.through), before + (right ? 1 : 0));
       if (c.fullScreen) EXPECT_NE(topScreen(), nullptr);
     }
