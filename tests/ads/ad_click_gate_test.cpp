@@ -67,7 +67,9 @@ TEST_F(AdClickGate, EveryAdClickWaitsForTheGateAndOnlyTheRightAnswerLetsItThroug
     SCOPED_TRACE(c.name);
     c.show();
     frames(1);
-    if (c.fullScreen) ASSERT_NE(topScreen(), nullptr);
+    if (c.fullScreen) {
+      ASSERT_NE(topScreen(), nullptr);
+    }
     for (bool right : {false, true}) {
       SCOPED_TRACE(right ? "the right answer" : "a wrong answer");
       const int before = adCount(c.network, c.through);
@@ -87,7 +89,9 @@ TEST_F(AdClickGate, EveryAdClickWaitsForTheGateAndOnlyTheRightAnswerLetsItThroug
       EXPECT_FALSE(heldBack());
       EXPECT_GT(adsDrawn(), 0);
       EXPECT_EQ(adCount(c.network, c.through), before + (right ? 1 : 0));
-      if (c.fullScreen) EXPECT_NE(topScreen(), nullptr);
+      if (c.fullScreen) {
+        EXPECT_NE(topScreen(), nullptr);
+      }
     }
     if (c.fullScreen) {
       tap(pf::ads::InterstitialScreen::closeRect(768, 1024).centre());
