@@ -8,6 +8,7 @@
 #include "platform/ui/input.hpp"
 #include "platform/ui/overlay.hpp"
 #include "shell/DialogsScript.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/SettingsButton.hpp"
 
 namespace kitchen {
@@ -42,6 +43,12 @@ SettingsButton* BackKey::sceneBar() {
 }
 
 void BackKey::BackPressed() {
+  // The grown-ups' gate goes first (over an ad too), and nothing behind it
+  // hears the key.
+  if (ParentGate* gate = ParentGate::shown()) {
+    gate->Close();
+    return;
+  }
   if (adOnScreen()) return;
   auto* dialogs = gameObject()->getComponent<DialogsScript>();
   if (dialogs && shown(dialogs->visibleDialog.get())) {

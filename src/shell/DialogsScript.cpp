@@ -10,7 +10,9 @@
 #include "platform/core/log.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/web.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/StoreLinks.hpp"
+#include "state/GameSettings.hpp"
 #include "state/SceneFlow.hpp"
 
 namespace kitchen {
@@ -60,6 +62,8 @@ void DialogsScript::ShowExitDialog() { show(exitDialog.get()); }
 void DialogsScript::ShowRateDialog() { show(rateDialog.get()); }
 
 void DialogsScript::ShowWatchVideoDialog(std::function<void()> onSuccessEvent) {
+  // Family mode makes no video offer at all.
+  if (GameSettings::familyMode()) return;
   const bool online = CheckForInternetConnection();
   if (!online && !(adsManager && adsManager->IsClipwaveAdAvailabe())) return;
   show(watchVideoDialog.get());
@@ -85,8 +89,10 @@ void DialogsScript::ExitClicked() {
 
 void DialogsScript::RateClicked() {
   OnButtonClick();
-  const std::string link = StoreLinks::rateLink();
-  if (!link.empty()) pf::Platform::openURL(link);
+  ParentGate::ask([] {
+    const std::string link = StoreLinks::rateLink();
+    if (!link.empty()) pf::Platform::openURL(link);
+  });
 }
 
 void DialogsScript::WatchVideoClicked() {

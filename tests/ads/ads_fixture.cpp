@@ -1,5 +1,7 @@
 #include "ads/ads_fixture.hpp"
 
+#include <cstdint>
+
 #include "game_types.hpp"
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/bridge/bridge.hpp"
@@ -39,6 +41,8 @@ void loadShippedDeployment() {
   ASSERT_TRUE(text.has_value());
   std::string why;
   ASSERT_TRUE(pf::Settings::loadDeployment(*text, &why)) << why;
+  // These tests follow what a click does; the gate before it has tests of its own.
+  pf::Settings::setDeployment("gate.enabled", std::int64_t{0});
 }
 
 void hook(pf::Engine& e) {

@@ -29,6 +29,16 @@ void AdHub::after(double seconds, std::function<void()> fn) {
   timers_.push_back({base + std::max(0.0, seconds), seq_++, std::move(fn)});
 }
 
+void AdHub::clickThrough(std::function<void()> through) {
+  if (clickGate_) clickGate_(std::move(through));
+  else through();
+}
+
+void clickThrough(const std::weak_ptr<AdHub>& hub, std::function<void()> through) {
+  if (auto h = hub.lock()) h->clickThrough(std::move(through));
+  else through();
+}
+
 void AdHub::present(std::shared_ptr<Presentation> p) {
   if (!p) return;
   shows_.push_back(p);

@@ -50,6 +50,12 @@ class AdHub {
   // full-screen ads advance by the frame's real time.
   void pump(double now, float unscaledDt);
 
+  // Who is asked before an ad's click-through leaves the game: it is given
+  // what the click does and runs it, or not. None: clicks go through at once.
+  using ClickGate = std::function<void(std::function<void()> through)>;
+  void setClickGate(ClickGate gate) { clickGate_ = std::move(gate); }
+  void clickThrough(std::function<void()> through);
+
   std::vector<Presentation*> presenting() const;
   std::size_t pendingEvents() const;
   std::size_t pendingTimers() const { return timers_.size(); }
@@ -66,7 +72,11 @@ class AdHub {
   std::uint64_t seq_ = 0;
   double now_ = 0;
   std::vector<std::shared_ptr<Presentation>> shows_;
+  ClickGate clickGate_;
 };
+
+// A click-through by way of the hub's gate (straight through without a hub).
+void clickThrough(const std::weak_ptr<AdHub>& hub, std::function<void()> through);
 
 class AdSimulation {
  public:

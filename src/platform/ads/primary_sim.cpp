@@ -88,7 +88,9 @@ class SimBanner final : public PrimaryBannerView, public std::enable_shared_from
   void wire() {
     std::weak_ptr<SimBanner> weak = shared_from_this();
     strip_.onClicked = [weak] {
-      if (auto s = weak.lock()) s->clicked();
+      if (auto s = weak.lock()) clickThrough(s->hub_, [weak] {
+          if (auto again = weak.lock()) again->clicked();
+        });
     };
   }
 
@@ -219,8 +221,10 @@ class SimInterstitial final : public PrimaryInterstitial, public std::enable_sha
       deliver(self->hub_, self, "interstitial closed", {{"unit", self->unit_}}, [](SimInterstitial& i) { i.onAdClosed.emit(); });
     };
     screen->onClicked = [self] {
-      deliver(self->hub_, self, "interstitial left application", {{"unit", self->unit_}},
-              [](SimInterstitial& i) { i.onAdLeavingApplication.emit(); });
+      clickThrough(self->hub_, [self] {
+        deliver(self->hub_, self, "interstitial left application", {{"unit", self->unit_}},
+                [](SimInterstitial& i) { i.onAdLeavingApplication.emit(); });
+      });
     };
     h->present(screen);
     deliver(hub_, self, "interstitial opened", {{"unit", unit_}}, [](SimInterstitial& i) { i.onAdOpening.emit(); });
@@ -303,7 +307,11 @@ class SimRewarded final : public PrimaryRewardedVideo, public std::enable_shared
     screen->onClicked = [weak, unit] {
       // Nothing really leaves the game; the video plays on.
       if (auto s = weak.lock())
-        deliver(s->hub_, s, "rewarded video left application", {{"unit", unit}}, [](SimRewarded& r) { r.onAdLeavingApplication.emit(); });
+        clickThrough(s->hub_, [weak, unit] {
+          if (auto again = weak.lock())
+            deliver(again->hub_, again, "rewarded video left application", {{"unit", unit}},
+                    [](SimRewarded& r) { r.onAdLeavingApplication.emit(); });
+        });
     };
     h->present(screen);
     auto self = shared_from_this();

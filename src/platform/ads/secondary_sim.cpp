@@ -72,7 +72,10 @@ class SimBanner final : public SimAd<SimBanner, SecondaryBannerView> {
   void wire() {
     std::weak_ptr<SimBanner> weak = shared_from_this();
     strip_.onClicked = [weak] {
-      if (auto s = weak.lock()) s->deliver("banner clicked", s->at(), [](SimBanner& b) { b.onDidClick.emit(); });
+      if (auto s = weak.lock())
+        clickThrough(s->hub_, [weak] {
+          if (auto again = weak.lock()) again->deliver("banner clicked", again->at(), [](SimBanner& b) { b.onDidClick.emit(); });
+        });
     };
   }
 
@@ -149,7 +152,9 @@ class SimInterstitial final : public SimAd<SimInterstitial, SecondaryInterstitia
     // The screen keeps the ad alive until it is closed, so the close is still heard.
     auto self = shared_from_this();
     screen->onClosed = [self] { self->deliver("interstitial closed", self->at(), [](SimInterstitial& i) { i.onDidClose.emit(); }); };
-    screen->onClicked = [self] { self->deliver("interstitial clicked", self->at(), [](SimInterstitial& i) { i.onDidClick.emit(); }); };
+    screen->onClicked = [self] {
+      clickThrough(self->hub_, [self] { self->deliver("interstitial clicked", self->at(), [](SimInterstitial& i) { i.onDidClick.emit(); }); });
+    };
     h->present(screen);
     deliver("interstitial impression", at(), [](SimInterstitial& i) { i.onWillLogImpression.emit(); });
     return true;
@@ -184,7 +189,10 @@ class SimNative final : public SimAd<SimNative, SecondaryNativeBanner> {
   void wire() {
     std::weak_ptr<SimNative> weak = shared_from_this();
     areas_.onClicked = [weak] {
-      if (auto s = weak.lock()) s->deliver("native banner clicked", s->at(), [](SimNative& n) { n.onDidClick.emit(); });
+      if (auto s = weak.lock())
+        clickThrough(s->hub_, [weak] {
+          if (auto again = weak.lock()) again->deliver("native banner clicked", again->at(), [](SimNative& n) { n.onDidClick.emit(); });
+        });
     };
     areas_.onFirstSeen = [weak] {
       if (auto s = weak.lock()) s->deliver("native banner impression", s->at(), [](SimNative& n) { n.onWillLogImpression.emit(); });

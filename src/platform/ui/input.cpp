@@ -83,7 +83,7 @@ void Input::down(Vec2 px, int id) {
   last_ = px;
   pressedThisFrame_ = true;
   pressPixel_ = px;
-  if (auto* ov = overlays()) {
+  if (auto* ov = overlays(); ov && !ov->heldBack()) {
     auto list = ov->all();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
       if ((*it)->pointerDown(px)) {

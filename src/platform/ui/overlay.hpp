@@ -34,9 +34,14 @@ class Overlays {
   void add(Overlay* o);
   void remove(Overlay* o);
   const std::vector<Overlay*>& all() const { return list_; }  // bottom to top
+  // Held back under a question the game asks over everything: the layers are
+  // neither drawn nor given the pointer, and keep their own time.
+  void holdBack(bool on) { heldBack_ = on; }
+  bool heldBack() const { return heldBack_; }
 
  private:
   std::vector<Overlay*> list_;
+  bool heldBack_ = false;
 };
 
 }  // namespace pf

@@ -123,7 +123,7 @@ struct Walker {
 void drawScene(DrawList& list, int w, int h) {
   Walker walker{DrawContext{list, w, h, worldToPixelMatrix(), {}}};
   for (GameObject* r : Engine::current().roots()) walker.object(*r, walker.ctx.worldToPixel);
-  if (auto* ov = Engine::current().findService<Overlays>())
+  if (auto* ov = Engine::current().findService<Overlays>(); ov && !ov->heldBack())
     for (Overlay* o : ov->all()) o->draw(list, w, h);
 }
 
