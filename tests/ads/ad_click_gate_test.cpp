@@ -12,7 +12,7 @@
 #include "ads/ads_fixture.hpp"
 #include "platform/ads/ad_screens.hpp"
 #include "platform/render/draw_list.hpp"
-#include "platform/render/scene_draw.hpp"
+#include "platform/ui/scene_draw.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/overlay.hpp"
 #include "shell/ParentGate.hpp"
