@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/app/driver.hpp"
 #include "platform/app/options.hpp"
 #include "platform/app/runtime.hpp"
@@ -92,6 +94,29 @@ bool pumpEvents(Engine& engine, Renderer& renderer) {
     }
   }
   return true;
+}
+
+// What a long run compares at every return to the main menu: a leak of
+// objects, sounds, tweens, calls or files shows as a count that climbs.
+void printSoakLine(Engine& engine, int session) {
+  const EngineStats st = engine.stats();
+  int files = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++files;
+  long rssPages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    long size = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &rssPages) != 2) rssPages = 0;
+    std::fclose(f);
+  }
+  const long rssKb = rssPages * (sysconf(_SC_PAGESIZE) / 1024);
+  std::fprintf(stderr,
+               "soak: session %d back at the main menu: objects %d, components %d, voices %zu, tweens %d, "
+               "calls %d, routines %d, files %d, rss %ld KB\n",
+               session, st.objects, st.components, Audio::voices().size(), st.tweens, st.calls, st.routines, files,
+               rssKb);
 }
 
 // Reports how an autoplay run ended and leaves its dump where --out says.
@@ -235,10 +260,14 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       status = driver.runFile(opt.script);
     } else if (opt.headless) {
       std::unique_ptr<Autoplayer> player;
-      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots});
+      if (opt.autoplay)
+        player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots, opt.firstTurn});
       const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
+      int played = 0;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
         if (player) player->beforeFrame(opt.step);
+        // Counted as the menu comes back, before its first frame starts anything.
+        if (player && opt.soak && player->sessionsPlayed() != played) printSoakLine(engine, played = player->sessionsPlayed());
         engine.step(opt.step);
         if (player) {
           player->afterFrame();
@@ -248,7 +277,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       if (player) status = finishAutoplay(engine, *player, opt);
     } else {
       std::unique_ptr<Autoplayer> player;
-      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots});
+      if (opt.autoplay)
+        player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots, opt.firstTurn});
       auto last = std::chrono::steady_clock::now();
       while (!engine.quitRequested()) {
         if (!pumpEvents(engine, *renderer)) break;
