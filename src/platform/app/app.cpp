@@ -264,14 +264,23 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots, opt.firstTurn});
       const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
       int played = 0;
+      double countAt = -1;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
         if (player) player->beforeFrame(opt.step);
-        // Counted as the menu comes back, before its first frame starts anything.
-        if (player && opt.soak && player->sessionsPlayed() != played) printSoakLine(engine, played = player->sessionsPlayed());
+        // Counted a moment after the menu comes back (what the last scene let go
+        // of is gone by then), before the next session begins.
+        if (player && opt.soak && player->sessionsPlayed() != played) {
+          played = player->sessionsPlayed();
+          countAt = engine.unscaledTime() + 0.3;
+        }
+        if (countAt >= 0 && engine.unscaledTime() >= countAt) {
+          printSoakLine(engine, played);
+          countAt = -1;
+        }
         engine.step(opt.step);
         if (player) {
           player->afterFrame();
-          if (player->done() || !player->failure().empty()) break;
+          if ((player->done() && countAt < 0) || !player->failure().empty()) break;
         }
       }
       if (player) status = finishAutoplay(engine, *player, opt);
