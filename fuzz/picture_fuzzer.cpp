@@ -37,8 +37,9 @@ bool beyondKnownLimits(const std::uint8_t* data, std::size_t size, bool svg) {
   if (!svg) return size < 24 || bigEndian(data + 16) > 4096 || bigEndian(data + 20) > 4096;
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto open = text.find("<svg");
-  if (open == std::string::npos) return true;
-  const std::string tag = text.substr(open, text.find('>', open) - open);
+  const auto close = open == std::string::npos ? open : text.find('>', open);
+  if (close == std::string::npos) return true;  // a root never closed has no size either
+  const std::string tag = text.substr(open, close - open);
   for (const char* name : {"width", "height"}) {
     const auto v = sizeAttribute(tag, name);
     if (!v || *v < 1 || *v > 4096) return true;

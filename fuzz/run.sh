@@ -13,7 +13,9 @@ targets=("$@")
 
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKITCHEN_FUZZ=ON -DKITCHEN_TESTS=OFF -DKITCHEN_BENCH=OFF >/dev/null
-cmake --build build/fuzz --target "${targets[@]/#/fuzz-}" -- -j "${FUZZ_BUILD_JOBS:-6}"
+# The generated pictures and sounds too: the real scenes name them. The tools
+# that make them carry the fuzz build's sanitizers; their exit leaks are no finding.
+ASAN_OPTIONS=detect_leaks=0 cmake --build build/fuzz --target assets "${targets[@]/#/fuzz-}" -- -j "${FUZZ_BUILD_JOBS:-6}"
 
 mkdir -p build/fuzz/findings
 failed=0

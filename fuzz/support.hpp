@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: one engine for the whole process (a fresh one
 // per input would reload every picture), quiet, with the game's types and the
-// hand-written assets, and a scratch folder of the process's own.
+// assets (hand-written and generated), and a scratch folder of its own.
 #include <unistd.h>
 
 #include <cstddef>
@@ -26,7 +26,6 @@ inline pf::Engine& engine() {
     e->app().name = "cookie-kitchen-fuzz";
     pf::Log::setQuiet(true);
     pf::Settings::openInMemory();
-    pf::Resources::setRoots(KITCHEN_SOURCE_DIR "/assets");
     pf::registerPlatformTypes();
     kitchen::registerGameTypes();
     pf::installPlatform(*e);
