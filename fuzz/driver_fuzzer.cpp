@@ -11,13 +11,17 @@ namespace {
 
 using nlohmann::json;
 
-// Game seconds a script may ask for, counted loosely: every number in it, and
-// an "until"'s default timeout.
+// Game seconds a script may ask for: its waits, drags and timeouts, and an
+// "until"'s default timeout when it gives none. Numbers elsewhere are places.
 double secondsAsked(const json& j) {
   double s = 0;
-  if (j.is_number()) return std::fabs(j.get<double>());
-  if (j.is_object())
-    for (auto& [k, v] : j.items()) s += (k == "until" ? 30 : 0) + secondsAsked(v);
+  if (j.is_object()) {
+    for (auto& [k, v] : j.items()) {
+      if ((k == "wait" || k == "seconds" || k == "timeout") && v.is_number()) s += std::fabs(v.get<double>());
+      if (k == "until" && !j.contains("timeout")) s += 30;
+      s += secondsAsked(v);
+    }
+  }
   if (j.is_array())
     for (auto& v : j) s += secondsAsked(v);
   return s;
@@ -41,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // refuse (not yet): left out here. So is game time beyond a bounded run.
   if (depthOf(text) > 200) return -1;
   const json j = json::parse(text, nullptr, false);
-  if (!j.is_discarded() && secondsAsked(j) > 120) return -1;
+  if (!j.is_discarded() && secondsAsked(j) > 30) return -1;
   if (!e.scenes().loadNow("MainMenuScene")) std::abort();
   const auto out = fuzz::scratch() / "driver";
   pf::Driver driver(e, 1.0f / 60, out.string());

@@ -35,11 +35,16 @@ std::optional<double> sizeAttribute(const std::string& tag, const std::string& n
 // from their shapes.
 bool beyondKnownLimits(const std::uint8_t* data, std::size_t size, bool svg) {
   if (!svg) return size < 24 || bigEndian(data + 16) > 4096 || bigEndian(data + 20) > 4096;
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  // The library reads the text up to its first NUL.
+  std::string text(reinterpret_cast<const char*>(data), size);
+  text = text.substr(0, text.find('\0'));
   const auto open = text.find("<svg");
   const auto close = open == std::string::npos ? open : text.find('>', open);
   if (close == std::string::npos) return true;  // a root never closed has no size either
   const std::string tag = text.substr(open, close - open);
+  // Attributes the library can read one by one, or it may see no size at all.
+  static const std::regex wellFormed(R"(<svg(\s+[A-Za-z_:][-A-Za-z0-9_:.]*\s*=\s*("[^"<]*"|'[^'<]*'))*\s*/?)");
+  if (!std::regex_match(tag, wellFormed)) return true;
   for (const char* name : {"width", "height"}) {
     const auto v = sizeAttribute(tag, name);
     if (!v || *v < 1 || *v > 4096) return true;
