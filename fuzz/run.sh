@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang into build/fuzz and runs each one for
 # SECONDS (default 10) on a copy of its seed corpus (what it learns stays in
 # build/fuzz/corpus). Any crash, sanitizer report, leak or input running over
-# 10 s fails the run; the input is kept as build/fuzz/findings/TARGET-*.
+# 30 s (a first picture load under the sanitizers takes seconds) fails the
+# run; the input is kept as build/fuzz/findings/TARGET-*.
 #   fuzz/run.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ for t in "${targets[@]}"; do
   log="build/fuzz/findings/$t.log"
   status=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "build/fuzz/fuzz/fuzz-$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "build/fuzz/fuzz/fuzz-$t" -max_total_time="$secs" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/findings/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ "$status" -ne 0 ]; then
