@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libturbojpeg0-dev libcurl4-openssl-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -305,7 +305,7 @@ bool AutoPlayer::chooseFlavour() {
   if (controls.empty()) return false;
   if (flavours_.empty())
     for (auto& c : controls) flavours_.push_back(argName(*c.call));
-  const std::string want = flavours_[static_cast<size_t>(sessions_) % flavours_.size()];
+  const std::string want = flavours_[static_cast<size_t>(turn()) % flavours_.size()];
   return tapBound("SelectionScene", "FlavorClicked", "flavour " + want, &want);
 }
 
@@ -316,7 +316,7 @@ bool AutoPlayer::chooseShape() {
     for (auto& c : controls) shapes_.push_back(c.object->name());
   // Both in turn, the shapes shifted by one each time the two lists have
   // gone round together, so that sessions in turn meet every pair.
-  const size_t k = static_cast<size_t>(sessions_), f = std::max<size_t>(1, flavours_.size()), n = shapes_.size();
+  const size_t k = static_cast<size_t>(turn()), f = std::max<size_t>(1, flavours_.size()), n = shapes_.size();
   const size_t together = f / std::gcd(f, n) * n;
   const std::string want = shapes_[(k % n + k / together) % n];
   for (auto& c : controls)
@@ -433,7 +433,7 @@ bool AutoPlayer::dragAnyItem() {
 // Decorate a little, finish, eat three bites, keep a snapshot, go home.
 bool AutoPlayer::decorate() {
   const int step = decorSteps_++;
-  const int turn = sessions_;
+  const int turn = this->turn();
   std::vector<DecorationItem*> categories = componentsInScene<DecorationItem>(engine_);
   auto thumb = [&](int n) {
     const std::string arg = std::to_string(n);

@@ -36,7 +36,7 @@ class AutoPlayer : public pf::Autoplayer {
   bool done() const override { return done_; }
   const std::string& failure() const override { return failure_; }
 
-  int sessionsPlayed() const { return sessions_; }
+  int sessionsPlayed() const override { return sessions_; }
   // Every gesture so far, "Scene: what", in order.
   const std::vector<std::string>& steps() const { return steps_; }
 
@@ -55,6 +55,8 @@ class AutoPlayer : public pf::Autoplayer {
   void decide();
   void perform(float dt);
   void begin(const std::string& what);
+  // Which flavour and shape this session plays.
+  int turn() const { return options_.firstTurn + sessions_; }
 
   // Gestures.
   void tap(pf::Vec2 px);

@@ -14,6 +14,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/app/driver.hpp"
 #include "platform/app/options.hpp"
 #include "platform/app/runtime.hpp"
@@ -83,6 +85,29 @@ bool pumpEvents(Engine& engine, Renderer& renderer) {
     }
   }
   return true;
+}
+
+// What a long run compares at every return to the main menu: a leak of
+// objects, sounds, tweens, calls or files shows as a count that climbs.
+void printSoakLine(Engine& engine, int session) {
+  const EngineStats st = engine.stats();
+  int files = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++files;
+  long rssPages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    long size = 0;
+    if (std::fscanf(f, "%ld %ld", &size, &rssPages) != 2) rssPages = 0;
+    std::fclose(f);
+  }
+  const long rssKb = rssPages * (sysconf(_SC_PAGESIZE) / 1024);
+  std::fprintf(stderr,
+               "soak: session %d back at the main menu: objects %d, components %d, voices %zu, tweens %d, "
+               "calls %d, routines %d, files %d, rss %ld KB\n",
+               session, st.objects, st.components, Audio::voices().size(), st.tweens, st.calls, st.routines, files,
+               rssKb);
 }
 
 // Reports how an autoplay run ended and leaves its dump where --out says.
@@ -226,20 +251,34 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       status = driver.runFile(opt.script);
     } else if (opt.headless) {
       std::unique_ptr<Autoplayer> player;
-      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots});
+      if (opt.autoplay)
+        player = hooks.makeAutoplayer(engine, {std::max(1, opt.sessions), opt.screenshots, opt.firstTurn});
       const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
+      int played = 0;
+      double countAt = -1;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
         if (player) player->beforeFrame(opt.step);
+        // Counted a moment after the menu comes back (what the last scene let go
+        // of is gone by then), before the next session begins.
+        if (player && opt.soak && player->sessionsPlayed() != played) {
+          played = player->sessionsPlayed();
+          countAt = engine.unscaledTime() + 0.3;
+        }
+        if (countAt >= 0 && engine.unscaledTime() >= countAt) {
+          printSoakLine(engine, played);
+          countAt = -1;
+        }
         engine.step(opt.step);
         if (player) {
           player->afterFrame();
-          if (player->done() || !player->failure().empty()) break;
+          if ((player->done() && countAt < 0) || !player->failure().empty()) break;
         }
       }
       if (player) status = finishAutoplay(engine, *player, opt);
     } else {
       std::unique_ptr<Autoplayer> player;
-      if (opt.autoplay) player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots});
+      if (opt.autoplay)
+        player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots, opt.firstTurn});
       auto last = std::chrono::steady_clock::now();
       while (!engine.quitRequested()) {
         if (!pumpEvents(engine, *renderer)) break;

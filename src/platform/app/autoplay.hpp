@@ -9,6 +9,7 @@ namespace pf {
 struct AutoplayOptions {
   int sessions = 0;         // whole sessions to play; 0: no end
   std::string screenshots;  // a picture per step into this folder; "" for none
+  int firstTurn = 0;        // the flavour and shape turn the first session plays
 };
 
 class Autoplayer {
@@ -20,6 +21,8 @@ class Autoplayer {
   virtual void afterFrame() {}
   // Every session played.
   virtual bool done() const = 0;
+  // Whole sessions played so far (each ends back at the main menu).
+  virtual int sessionsPlayed() const = 0;
   // Why it could not go on; empty while all is well.
   virtual const std::string& failure() const = 0;
 };

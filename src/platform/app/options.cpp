@@ -70,6 +70,8 @@ std::string usage(const std::string& program) {
          "  --autoplay              the game plays itself (a demo; with --headless, a test)\n"
          "  --sessions N            autoplay: whole sessions to play (default 1)\n"
          "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
+         "  --first-turn K          autoplay: begin K turns on in the flavours and shapes\n"
+         "  --soak                  autoplay: print live counts at every return to the main menu\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
          "                          video=finish|skip|fail|none; off: no ad at all\n";
 }
@@ -91,6 +93,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--screenshots") { if (!value(o.screenshots)) return false; }
+    else if (a == "--soak") o.soak = true;
+    else if (a == "--first-turn") {
+      long long n;
+      if (!value(v) || !toLong(v, n) || n < 0 || n > 1000000) {
+        error = "--first-turn needs a whole number from 0";
+        return false;
+      }
+      o.firstTurn = static_cast<int>(n);
+    }
     else if (a == "--sessions") {
       long long n;
       if (!value(v) || !toLong(v, n) || n < 1 || n > 10000) {

@@ -29,6 +29,8 @@ struct Options {
   bool autoplay = false;  // the game plays itself
   int sessions = 0;       // autoplay: whole sessions to play; 0: one headless, endless in a window
   std::string screenshots;  // autoplay: one picture per step into this folder
+  int firstTurn = 0;        // autoplay: start the flavours and shapes this many turns on
+  bool soak = false;        // autoplay: print what is alive at every return to the main menu
   bool help = false;
 };
 

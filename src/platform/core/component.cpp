@@ -1,11 +1,19 @@
 #include "platform/core/component.hpp"
 
+#include <atomic>
+
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
 namespace pf {
 
-Component::~Component() = default;
+namespace {
+std::atomic<int> alive{0};
+}
+
+Component::Component() { ++alive; }
+Component::~Component() { --alive; }
+int Component::liveCount() { return alive; }
 
 void Component::setTypeInternal(const TypeInfo* t) {
   typeInfo_ = t;

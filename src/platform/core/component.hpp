@@ -26,8 +26,10 @@ struct Color;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
-  Component() = default;
+  Component();
   virtual ~Component();
+  // Components alive in the process, attached or not.
+  static int liveCount();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 

@@ -349,4 +349,14 @@ int Random::range(int min, int max) {
   return std::uniform_int_distribution<int>(min, max - 1)(Engine::current().rng());
 }
 
+EngineStats Engine::stats() const {
+  EngineStats s;
+  s.objects = GameObject::liveCount();
+  s.components = Component::liveCount();
+  s.tweens = tweens_->count();
+  s.calls = scheduler_.pendingCalls();
+  s.routines = scheduler_.runningRoutines();
+  return s;
+}
+
 }  // namespace pf

@@ -41,6 +41,16 @@ struct AppInfo {
   std::string title = "Game";  // the window
 };
 
+// What is alive right now; a long run compares these between like moments.
+struct EngineStats {
+  int objects = 0;     // GameObjects alive in the process
+  int components = 0;  // Components alive in the process
+  int tweens = 0;      // tweens still running
+  int calls = 0;       // named calls waiting
+  int routines = 0;    // routines still running
+  bool operator==(const EngineStats&) const = default;
+};
+
 class Engine {
  public:
   Engine();
@@ -130,6 +140,7 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   Scheduler& scheduler() { return scheduler_; }
   std::mt19937& rng() { return rng_; }
+  EngineStats stats() const;
   void seed(std::uint32_t s) { rng_.seed(s); }
 
   // The app.

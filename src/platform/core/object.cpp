@@ -11,10 +11,12 @@
 namespace pf {
 namespace {
 std::atomic<std::uint64_t> nextId{1};
+std::atomic<int> alive{0};
 }
 
-GameObject::GameObject(std::string name) : id_(nextId++), name_(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::GameObject(std::string name) : id_(nextId++), name_(std::move(name)) { ++alive; }
+GameObject::~GameObject() { --alive; }
+int GameObject::liveCount() { return alive; }
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->parent_)

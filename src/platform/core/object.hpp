@@ -34,6 +34,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   explicit GameObject(std::string name = "GameObject");
   ~GameObject();
   GameObject(const GameObject&) = delete;
+  // Objects alive in the process (in a scene or not): a leak shows here.
+  static int liveCount();
   GameObject& operator=(const GameObject&) = delete;
 
   std::uint64_t id() const { return id_; }
