@@ -70,6 +70,10 @@ class UiThread {
 
  private:
   void workerLoop();
+  // Runs the job at the front; called and returns with the lock held.
+  void runOneLocked(std::unique_lock<std::mutex>& lock);
+  // Where there is no worker: runs every queued job on the calling thread.
+  void runJobsHere();
   void startLocked();
   void logDroppedLocked(std::unique_lock<std::mutex>& lock);
 
