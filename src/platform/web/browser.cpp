@@ -28,10 +28,11 @@ EM_JS(void, pf_browser_persist, (), {
 EM_JS(int, pf_browser_download, (const char* name, const unsigned char* data, int size), {
   if (typeof document === 'undefined') return 0;
   const fileName = UTF8ToString(name);
-  const lower = fileName.toLowerCase();
-  const type = lower.endsWith('.jpg') || lower.endsWith('.jpeg') ? 'image/jpeg'
-             : lower.endsWith('.png') ? 'image/png' : 'application/octet-stream';
-  const url = URL.createObjectURL(new Blob([HEAPU8.slice(data, data + size)], {type : type}));
+  const bytes = HEAPU8.slice(data, data + size);
+  // The type from the content: a picture opens as one whatever its name says.
+  const type = bytes[0] === 0xFF && bytes[1] === 0xD8 ? 'image/jpeg'
+             : bytes[0] === 0x89 && bytes[1] === 0x50 ? 'image/png' : 'application/octet-stream';
+  const url = URL.createObjectURL(new Blob([bytes], {type : type}));
   const a = document.createElement('a');
   a.href = url;
   a.download = fileName;
