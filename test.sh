@@ -12,3 +12,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/san
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+# The browser test, when the web build is there (./web build).
+cd ../..
+if [ -f build-web/site/index.html ]; then
+  ./web test
+fi
