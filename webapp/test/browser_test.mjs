@@ -4,7 +4,8 @@
 //     the first station;
 //  2. a second visit in the same browser: the music setting came back from the
 //     browser's storage, and the game plays itself on to the decoration and
-//     its snapshot, which arrives as a download.
+//     its snapshot, which arrives as a download;
+//  3. a desktop window: the game in a portrait box between bars, a mouse click.
 // The game's state comes from its exported dump hook (the scripted driver's
 // dump). Screenshots go to --out. Exit code 0 when every check passed.
 //
@@ -193,6 +194,23 @@ try {
         `the snapshot arrives as a JPEG download (${file && file.suggestedFilename()}, starts ${head})`);
   d = await dump(second.page);
   writeFileSync(path.join(opts.out, 'decoration.json'), JSON.stringify(d, null, 1));
+
+  // ---- A desktop window: the portrait box between bars, played with the mouse ----
+  const desk = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const third = await open(desk, '?scene=MainMenuScene');
+  report.desktopFirstFrameMs = third.firstFrameMs;
+  const box = await third.page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+  check(box[3] === 800 && box[2] === 600 && box[0] === 340,
+        `on a desktop the game is a centred portrait box (${box.join(', ')})`);
+  await untilScene(third.page, 'MainMenuScene', 30);
+  await waitGame(third.page, 0.6);
+  const play = await pointOf(third.page, { bound: 'MainMenuScene.PlayClicked' });
+  await third.page.mouse.click(play.x, play.y);
+  await untilScene(third.page, 'SelectionScene', 20);
+  await waitGame(third.page, 0.4);
+  check(true, 'a mouse click plays');
+  await shoot(third.page, 'desktop');
+  await desk.close();
 } catch (e) {
   failures.push(String(e && e.message || e));
   console.log('FAIL', e && e.stack || e);
