@@ -60,7 +60,7 @@ function(kitchen_web_site target)
     # The internet check waits for the browser's fetch inside a frame.
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=1048576
     -lidbfs.js -sFORCE_FILESYSTEM=1
-    "-sEXPORTED_FUNCTIONS=['_main','_kitchen_dump','_kitchen_target','_malloc','_free']"
+    "-sEXPORTED_FUNCTIONS=['_main','_game_dump','_game_target','_malloc','_free']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','IDBFS','addRunDependency','removeRunDependency']")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # Relinks when the packed folders change.

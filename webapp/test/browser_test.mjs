@@ -31,7 +31,7 @@ function check(ok, what) {
 
 async function dump(page) {
   return page.evaluate(() => {
-    const p = Module._kitchen_dump();
+    const p = Module._game_dump();
     const text = UTF8ToString(p);
     Module._free(p);
     return JSON.parse(text);
@@ -43,7 +43,7 @@ async function pointOf(page, target) {
   return page.evaluate((t) => {
     const text = JSON.stringify(t), n = lengthBytesUTF8(text) + 1, arg = Module._malloc(n);
     stringToUTF8(text, arg, n);
-    const p = Module._kitchen_target(arg);
+    const p = Module._game_target(arg);
     Module._free(arg);
     const at = JSON.parse(UTF8ToString(p));
     Module._free(p);
@@ -149,7 +149,7 @@ try {
   const popup = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
   await tap(page, { bound: 'MainMenuScene.MoreGamesClicked' });
   const tab = await popup;
-  const opened = await page.evaluate(() => Module.kitchenOpened.slice());
+  const opened = await page.evaluate(() => Module.gameOpened.slice());
   check(opened.length === 1 && tab !== null, `more games opens a new tab (${opened[0]})`);
   if (tab) await tab.close();
   await shoot(page, 'menu');

@@ -22,7 +22,7 @@ void oneFrame(void* arg) {
 // The page (index.html) syncs the browser-backed folders; one sync at a time,
 // one asked for meanwhile runs after it.
 EM_JS(void, pf_browser_persist, (), {
-  if (Module['kitchenPersist']) Module['kitchenPersist']();
+  if (Module['gamePersist']) Module['gamePersist']();
 });
 
 EM_JS(int, pf_browser_download, (const char* name, const unsigned char* data, int size), {
@@ -41,7 +41,7 @@ EM_JS(int, pf_browser_download, (const char* name, const unsigned char* data, in
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
-  if (Module['kitchenDownloads']) Module['kitchenDownloads'].push(fileName);
+  if (Module['gameDownloads']) Module['gameDownloads'].push(fileName);
   return 1;
 });
 
@@ -49,7 +49,7 @@ EM_JS(int, pf_browser_open_tab, (const char* url), {
   if (typeof window === 'undefined') return 0;
   const address = UTF8ToString(url);
   window.open(address, '_blank', 'noopener');
-  if (Module['kitchenOpened']) Module['kitchenOpened'].push(address);
+  if (Module['gameOpened']) Module['gameOpened'].push(address);
   return 1;
 });
 

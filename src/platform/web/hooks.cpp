@@ -45,7 +45,7 @@ bool adControl(pf::Vec2& px) {
 extern "C" {
 
 // The driver's dump as JSON text; the caller frees it.
-EMSCRIPTEN_KEEPALIVE char* kitchen_dump() {
+EMSCRIPTEN_KEEPALIVE char* game_dump() {
   pf::Driver driver(pf::Engine::current(), 1.0f / 60.0f, "");
   return handOver(driver.dump());
 }
@@ -54,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE char* kitchen_dump() {
 // {"ad": "close"} for the close control of a showing ad, to {"x": X, "y": Y}
 // in canvas pixels from the top-left corner, or to {"error": WHY}. The caller
 // frees it.
-EMSCRIPTEN_KEEPALIVE char* kitchen_target(const char* targetJson) {
+EMSCRIPTEN_KEEPALIVE char* game_target(const char* targetJson) {
   nlohmann::json out;
   nlohmann::json target = nlohmann::json::parse(targetJson ? targetJson : "", nullptr, false);
   if (target.is_discarded()) {
