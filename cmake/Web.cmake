@@ -68,3 +68,13 @@ function(kitchen_web_site target)
     ${CMAKE_SOURCE_DIR}/assets/GameImages/* ${CMAKE_SOURCE_DIR}/assets/Settings/* ${KITCHEN_WEB_ASSETS}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_packed})
 endfunction()
+
+# The browser test's probe of the web client (webapp/fetch_probe.cpp): the
+# engine's own Web::get in a page of its own, not part of the site.
+function(kitchen_web_probe)
+  add_executable(fetch-probe EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/webapp/fetch_probe.cpp)
+  target_link_libraries(fetch-probe PRIVATE platform)
+  target_link_options(fetch-probe PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sASYNCIFY=1
+    -sASYNCIFY_STACK_SIZE=1048576 "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+  set_target_properties(fetch-probe PROPERTIES SUFFIX ".js")
+endfunction()

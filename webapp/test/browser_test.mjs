@@ -5,17 +5,20 @@
 //  2. a second visit in the same browser: the music setting came back from the
 //     browser's storage, and the game plays itself on to the decoration and
 //     its snapshot, which arrives as a download;
-//  3. a desktop window: the game in a portrait box between bars, a mouse click.
+//  3. a desktop window: the game in a portrait box between bars, a mouse click;
+//  4. the game's web client in a page (the probe, --probe): the browser's
+//     fetch with the timeout setting, and each kind of answer.
 // The game's state comes from its exported dump hook (the scripted driver's
 // dump). Screenshots go to --out. Exit code 0 when every check passed.
 //
-//   node browser_test.mjs --url http://127.0.0.1:PORT/ [--out DIR] [--chromium PATH]
+//   node browser_test.mjs --url http://127.0.0.1:PORT/site/ [--probe http://127.0.0.1:PORT/probe/]
+//                         [--out DIR] [--chromium PATH]
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
-const opts = { url: '', out: 'build-web/test-output', chromium: '' };
+const opts = { url: '', probe: '', out: 'build-web/test-output', chromium: '' };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 if (!opts.url) throw new Error('--url is needed');
 if (!opts.chromium) opts.chromium = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
@@ -211,6 +214,38 @@ try {
   check(true, 'a mouse click plays');
   await shoot(third.page, 'desktop');
   await desk.close();
+
+  // ---- The web client: answers from a stand-in site the browser is routed to ----
+  if (opts.probe) {
+    const probe = await browser.newPage();
+    await probe.route('http://probe.test/**', (route) => {
+      const where = new URL(route.request().url()).pathname;
+      const cors = { 'access-control-allow-origin': '*' };
+      if (where === '/ok') return route.fulfill({ status: 200, body: 'hello', headers: cors });
+      if (where === '/missing') return route.fulfill({ status: 404, body: 'no', headers: cors });
+      if (where === '/down') return route.abort('internetdisconnected');
+      // '/hang': never answers
+    });
+    // Another origin that sends no CORS headers: the same server under another name.
+    const otherSite = opts.probe.replace('127.0.0.1', 'localhost').replace(/probe\/$/, 'site/favicon.svg');
+    const cases = [...['/ok', '/missing', '/down', '/hang'].map((p) => 'http://probe.test' + p), otherSite];
+    await probe.goto(opts.probe + '?' + [...cases, 'ftp://probe.test/file'].map((u) => 'u=' + encodeURIComponent(u)).join('&'));
+    await probe.waitForFunction(() => window.Module && Module.done, null, { timeout: 60000 });
+    const got = Object.fromEntries((await probe.evaluate(() => Module.lines)).map((l) => [l.url.replace('http://probe.test', ''), l]));
+    const say = (l) => JSON.stringify(l && { ok: l.ok, status: l.status, failure: l.failure, bytes: l.bytes, ms: Math.round(l.ms) });
+    check(got['/ok'] && got['/ok'].ok && got['/ok'].status === 200 && got['/ok'].bytes === 5, `a page is fetched ${say(got['/ok'])}`);
+    check(got['/missing'] && !got['/missing'].ok && got['/missing'].failure === 'web' && got['/missing'].status === 404,
+          `a 404 is a web error ${say(got['/missing'])}`);
+    check(got[otherSite] && got[otherSite].ok && got[otherSite].bytes === 0,
+          `another site that may not be read still proves the network ${say(got[otherSite])}`);
+    check(got['/down'] && got['/down'].failure === 'web', `no network is a web error ${say(got['/down'])}`);
+    const hang = got['/hang'];
+    check(hang && hang.failure === 'web' && /timed out/.test(hang.error) && hang.ms >= 900 && hang.ms < 5000,
+          `a server that never answers times out after the setting's second ${say(hang)}`);
+    const ftp = got['ftp://probe.test/file'];
+    check(ftp && ftp.failure === 'other', `only http and https are fetched ${say(ftp)}`);
+    await probe.close();
+  }
 } catch (e) {
   failures.push(String(e && e.message || e));
   console.log('FAIL', e && e.stack || e);
