@@ -1,5 +1,6 @@
 #pragma once
-// The device's UI thread, played by a real worker thread.
+// The device's UI thread, played by a real worker thread (in a page without
+// threads, by the main thread at the start of each drain).
 //
 // The main thread posts jobs; the worker runs them one at a time, in the order
 // they were posted. A job hands its results back with postToMain(), and the
