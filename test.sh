@@ -23,3 +23,8 @@ if [ "${CI:-}" = "true" ]; then
   # Every fuzz target for a bounded time; a crash fails the run.
   bash fuzz/run.sh 10
 fi
+
+# The browser test, when the web build is there (./web build).
+if [ -f build-web/site/index.html ]; then
+  ./web test
+fi

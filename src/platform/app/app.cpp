@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -27,11 +28,13 @@
 #include "platform/ui/frames.hpp"
 #include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/open_url.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/web/browser.hpp"
 
 namespace pf {
 namespace {
@@ -180,8 +183,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
   int status = 0;
   {
-    // The one place the engine is built: every subsystem lives inside it.
-    Engine engine;
+    // The one place the engine is built: every subsystem lives inside it. On
+    // the heap, because in a browser the loop outlives this call's stack.
+    auto ownedEngine = std::make_unique<Engine>();
+    Engine& engine = *ownedEngine;
     engine.app() = hooks.app;
     Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
     for (auto& [k, v] : opt.settings) {
@@ -206,6 +211,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       std::string why;
       if (!Settings::loadDeployment(*text, &why)) Log::error("Settings/defaults.json: " + why);
     }
+    // A page opens outside links in a new tab, which is harmless there.
+    if (browser::kInBrowser) Settings::setDeployment(Platform::kEnabledKey, std::int64_t{1});
     Screen::set(opt.screenW, opt.screenH, opt.dpi);
     // For this run only: never written into the player's settings file.
     if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
@@ -280,24 +287,25 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       if (opt.autoplay)
         player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots, opt.firstTurn});
       auto last = std::chrono::steady_clock::now();
-      while (!engine.quitRequested()) {
-        if (!pumpEvents(engine, *renderer)) break;
+      browser::runFrames([e = &engine, r = renderer.get(), p = player.get(), last]() mutable {
+        if (e->quitRequested() || !pumpEvents(*e, *r)) return false;
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
-        if (player && !player->done() && player->failure().empty()) player->beforeFrame(dt);
-        engine.step(dt);
-        if (player) player->afterFrame();
-        renderer->present();
-        // Without vsync, hold the target frame rate.
-        const int fps = engine.targetFrameRate();
-        if (fps > 0) {
+        if (p && !p->done() && p->failure().empty()) p->beforeFrame(dt);
+        e->step(dt);
+        if (p) p->afterFrame();
+        r->present();
+        // Without vsync, hold the target frame rate (a page is paced by the display).
+        const int fps = e->targetFrameRate();
+        if (fps > 0 && !browser::kInBrowser) {
           auto frameEnd = last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::duration<double>(1.0 / fps * 0.98));
           if (std::chrono::steady_clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
-      }
+        return !e->quitRequested();
+      });
       if (player) status = finishAutoplay(engine, *player, opt);
     }
     frames.renderer = nullptr;

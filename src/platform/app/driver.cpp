@@ -42,7 +42,8 @@ json eventJson(const Event& e) {
   j["t"] = e.t;
   j["kind"] = e.kind;
   for (auto& [k, v] : e.fields) {
-    std::visit([&j, &key = k](auto&& x) { j[key] = x; }, v);
+    const std::string& key = k;  // older compilers cannot capture a binding
+    std::visit([&](auto&& x) { j[key] = x; }, v);
   }
   return j;
 }
@@ -439,7 +440,10 @@ std::string Driver::dump() const {
   if (auto* sections = engine_.findService<DumpSections>())
     for (auto& [key, section] : sections->byKey) d[key] = json::parse(section());
   json settings = json::object();
-  for (auto& [k, v] : Settings::all()) std::visit([&settings, &key = k](auto&& x) { settings[key] = x; }, v);
+  for (auto& [k, v] : Settings::all()) {
+    const std::string& key = k;  // older compilers cannot capture a binding
+    std::visit([&](auto&& x) { settings[key] = x; }, v);
+  }
   d["settings"] = settings;
   json objects = json::array();
   for (GameObject* r : engine_.roots()) dumpObject(*r, objects);

@@ -53,8 +53,17 @@ void UiThread::post(std::function<void()> job) {
   work_.notify_one();
 }
 
+// A page without threads has no worker to give: there the jobs run in turn on
+// the main thread, at the start of the next drain (same order, same rules).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kNoThreads = true;
+#else
+constexpr bool kNoThreads = false;
+#endif
+
 void UiThread::startLocked() {
   started_ = true;
+  if (kNoThreads) return;
   try {
     thread_ = std::thread(&UiThread::workerLoop, this);
     workerId_ = thread_.get_id();
@@ -72,30 +81,39 @@ void UiThread::workerLoop() {
   for (;;) {
     work_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
     if (jobs_.empty()) break;  // stopping, and everything asked for is done
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    busy_ = true;
-    lock.unlock();
-
-    bool failed = false;
-    std::string why;
-    try {
-      job();
-    } catch (const std::exception& e) {
-      failed = true;
-      why = e.what();
-    } catch (...) {
-      failed = true;
-      why = "unknown exception";
-    }
-    job = nullptr;  // its captures go before the job counts as done
-
-    lock.lock();
-    if (failed) main_.push_back([why] { Log::error("UI thread job failed: " + why); });
-    busy_ = false;
-    ++jobsRun_;
-    idle_.notify_all();
+    runOneLocked(lock);
   }
+}
+
+void UiThread::runOneLocked(std::unique_lock<std::mutex>& lock) {
+  std::function<void()> job = std::move(jobs_.front());
+  jobs_.pop_front();
+  busy_ = true;
+  lock.unlock();
+
+  bool failed = false;
+  std::string why;
+  try {
+    job();
+  } catch (const std::exception& e) {
+    failed = true;
+    why = e.what();
+  } catch (...) {
+    failed = true;
+    why = "unknown exception";
+  }
+  job = nullptr;  // its captures go before the job counts as done
+
+  lock.lock();
+  if (failed) main_.push_back([why] { Log::error("UI thread job failed: " + why); });
+  busy_ = false;
+  ++jobsRun_;
+  idle_.notify_all();
+}
+
+void UiThread::runJobsHere() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!jobs_.empty()) runOneLocked(lock);
 }
 
 void UiThread::postToMain(std::function<void()> callback) {
@@ -114,6 +132,7 @@ void UiThread::logDroppedLocked(std::unique_lock<std::mutex>& lock) {
 }
 
 std::size_t UiThread::drainMain() {
+  if (kNoThreads) runJobsHere();
   std::deque<std::function<void()>> batch;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -126,6 +145,7 @@ std::size_t UiThread::drainMain() {
 
 void UiThread::waitIdle() {
   if (onUiThread()) throw std::logic_error("UiThread::waitIdle called from a job");
+  if (kNoThreads) return runJobsHere();
   std::unique_lock<std::mutex> lock(mutex_);
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The device's UI thread, played by a real worker thread.
+// The device's UI thread, played by a real worker thread (in a page without
+// threads, by the main thread at the start of each drain).
 //
 // The main thread posts jobs; the worker runs them one at a time, in the order
 // they were posted. A job hands its results back with postToMain(), and the
@@ -70,6 +71,10 @@ class UiThread {
 
  private:
   void workerLoop();
+  // Runs the job at the front; called and returns with the lock held.
+  void runOneLocked(std::unique_lock<std::mutex>& lock);
+  // Where there is no worker: runs every queued job on the calling thread.
+  void runJobsHere();
   void startLocked();
   void logDroppedLocked(std::unique_lock<std::mutex>& lock);
 

@@ -13,11 +13,16 @@
 
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"
+#include "platform/web/browser.hpp"
 
 namespace pf {
 namespace {
 
 
+#if defined(__EMSCRIPTEN__)
+// In a page: a new tab, the browser's own way.
+bool launch(const std::string& url) { return browser::openInNewTab(url); }
+#else
 // Runs in the detached grandchild, between fork and exec.
 [[noreturn]] void execOpener(const char* const argv[], int reportFd) {
   ::setsid();
@@ -83,6 +88,7 @@ bool launch(const std::string& url) {
   }
   return true;
 }
+#endif
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/files.hpp"
+#include "platform/web/browser.hpp"
 
 namespace pf {
 namespace {
@@ -140,9 +141,15 @@ std::string moveAside(const std::string& path) {
   const std::string base = path + ".damaged-" + timestamp();
   for (int n = 1; n < 1000; ++n) {
     std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+#if defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return {};
+#else
+    // The browser's C library: one process owns the folder, so look, then rename.
+    if (::access(target.c_str(), F_OK) == 0) continue;
+    return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string{};
+#endif
     // Filesystems without the no-replace rename: a hard link fails the same way when taken.
     if (::link(path.c_str(), target.c_str()) == 0) {
       ::unlink(path.c_str());
@@ -169,6 +176,7 @@ void save() {
   std::string err = writeFileAtomically(s.dir, kFileName, text.data(), text.size());
   if (err.empty()) {
     s.writeFailureLogged = false;
+    browser::persistFiles();
   } else if (!s.writeFailureLogged) {
     s.writeFailureLogged = true;
     Log::warn("settings: cannot save " + filePath(s.dir) + " (" + err + "); changes are kept in memory");

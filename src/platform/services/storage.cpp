@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/files.hpp"
 #include "platform/services/settings.hpp"
+#include "platform/web/browser.hpp"
 
 namespace pf {
 namespace {
@@ -255,6 +256,8 @@ bool Storage::writeAllBytes(const std::string& path, const std::vector<unsigned 
     return false;
   }
   Events::add("file", {{"path", path}, {"bytes", static_cast<std::int64_t>(bytes.size())}});
+  // In a page the folder is out of the player's reach: the file comes as a download too.
+  browser::offerDownload(m->parts.back(), bytes);
   return true;
 }
 
