@@ -1,6 +1,7 @@
 #include "platform/app/options.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/services/settings.hpp"
@@ -38,6 +39,8 @@ std::string usage(const std::string& program) {
          "  --autoplay              the game plays itself (a demo; with --headless, a test)\n"
          "  --sessions N            autoplay: whole sessions to play (default 1)\n"
          "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
+         "  --record FILE           write the session's inputs, seed and step into FILE\n"
+         "  --replay FILE           play a recorded session back headless (with --out: DIR/replay.json)\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
          "                          video=finish|skip|fail|none; off: no ad at all\n";
 }
@@ -59,6 +62,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--screenshots") { if (!value(o.screenshots)) return false; }
+    else if (a == "--record") { if (!value(o.record)) return false; }
+    else if (a == "--replay") {
+      if (!value(o.replay)) return false;
+      o.headless = true;
+    }
     else if (a == "--sessions") {
       long long n;
       if (!value(v) || !toLong(v, n) || n < 1 || n > 10000) {
@@ -129,6 +137,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = "--autoplay and --script do not go together";
     return false;
   }
+  if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty())) {
+    error = "--replay plays a recording on its own (no --autoplay, --script or --record)";
+    return false;
+  }
   if (!o.script.empty() && !o.headless) {
     error = "--script runs only with --headless";
     return false;
@@ -137,7 +149,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 void keepPicturesInDataFolder(const Options& opt) {
-  if (opt.headless && !opt.dataDir.empty()) Settings::setDeployment(Storage::kRootKey, opt.dataDir + "/Pictures");
+  if (!opt.headless || opt.dataDir.empty()) return;
+  // Storage takes absolute folders only; a relative --data is meant from here.
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(opt.dataDir, ec);
+  Settings::setDeployment(Storage::kRootKey, (ec ? std::filesystem::path(opt.dataDir) : dir).string() + "/Pictures");
 }
 
 }  // namespace pf

@@ -27,6 +27,8 @@ struct Options {
   bool autoplay = false;  // the game plays itself
   int sessions = 0;       // autoplay: whole sessions to play; 0: one headless, endless in a window
   std::string screenshots;  // autoplay: one picture per step into this folder
+  std::string record;       // write every input with its frame into this file
+  std::string replay;       // play a recording back (headless)
   bool help = false;
 };
 
