@@ -8,6 +8,7 @@
 #include "platform/services/open_url.hpp"
 #include "platform/tween/tween.hpp"
 #include "shell/DialogsScript.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/StoreLinks.hpp"
 #include "state/GameSettings.hpp"
 #include "state/SceneFlow.hpp"
@@ -95,8 +96,10 @@ void MainMenuScene::MoreGamesClicked() {
   if (sfx) sfx->PlayButtonSound();
   // The same search the more-games corner opens; a broken deployment
   // setting gives no address (and a log line) rather than a wrong one.
-  const std::string link = StoreLinks::publisherSearchLink();
-  if (!link.empty()) pf::Platform::openURL(link);
+  ParentGate::ask([] {
+    const std::string link = StoreLinks::publisherSearchLink();
+    if (!link.empty()) pf::Platform::openURL(link);
+  });
 }
 
 void MainMenuScene::RateClicked() {

@@ -8,6 +8,7 @@
 #include "platform/ui/input.hpp"
 #include "platform/ui/overlay.hpp"
 #include "shell/DialogsScript.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/SettingsButton.hpp"
 
 namespace kitchen {
@@ -43,6 +44,11 @@ SettingsButton* BackKey::sceneBar() {
 
 void BackKey::BackPressed() {
   if (adOnScreen()) return;
+  // The grown-ups' gate goes first, and nothing behind it hears the key.
+  if (ParentGate* gate = ParentGate::shown()) {
+    gate->Close();
+    return;
+  }
   auto* dialogs = gameObject()->getComponent<DialogsScript>();
   if (dialogs && shown(dialogs->visibleDialog.get())) {
     dialogs->NoClicked();

@@ -4,7 +4,8 @@
 // snapshot preview), else the open settings menu, else does what a shown Back
 // button does, else asks
 // whether to leave: the home dialog where there is a navigation bar (the
-// stations), the exit dialog where there is none (the main menu).
+// stations), the exit dialog where there is none (the main menu). An open
+// grown-ups' gate takes the key before all of these.
 #include "platform/core/component.hpp"
 
 namespace pf {

@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/web.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/StoreLinks.hpp"
 #include "state/SceneFlow.hpp"
 
@@ -85,8 +86,10 @@ void DialogsScript::ExitClicked() {
 
 void DialogsScript::RateClicked() {
   OnButtonClick();
-  const std::string link = StoreLinks::rateLink();
-  if (!link.empty()) pf::Platform::openURL(link);
+  ParentGate::ask([] {
+    const std::string link = StoreLinks::rateLink();
+    if (!link.empty()) pf::Platform::openURL(link);
+  });
 }
 
 void DialogsScript::WatchVideoClicked() {

@@ -5,6 +5,7 @@
 #include "platform/services/open_url.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/scroll_rect.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/StoreLinks.hpp"
 
 namespace kitchen {
@@ -51,14 +52,17 @@ void MoreGamesScript::MoreGamesClicked() {
     panel->setActive(true);
     tween::moveLocalY(panel, shownY_, kSlideSeconds).ease(pf::Ease::OutExpo);
   }
-  const std::string link = StoreLinks::publisherSearchLink();
-  if (!link.empty()) pf::Platform::openURL(link);
+  ParentGate::ask([] {
+    const std::string link = StoreLinks::publisherSearchLink();
+    if (!link.empty()) pf::Platform::openURL(link);
+  });
 }
 
 void MoreGamesScript::GameClicked(std::string link) {
   if (sfx) sfx->PlayButtonSound();
-  const std::string address = StoreLinks::gameLink(link);
-  if (!address.empty()) pf::Platform::openURL(address);
+  ParentGate::ask([address = StoreLinks::gameLink(link)] {
+    if (!address.empty()) pf::Platform::openURL(address);
+  });
 }
 
 void MoreGamesScript::CloseClicked() {

@@ -3,6 +3,7 @@
 #include "audio/Sfx.hpp"
 #include "decoration/ScreenShotScript.hpp"
 #include "platform/core/bind.hpp"
+#include "shell/ParentGate.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/tween/tween.hpp"
@@ -229,8 +230,10 @@ void SettingsButton::RateClicked() {
 
 void SettingsButton::FBLikeClicked() {
   if (sfx) sfx->PlayButtonSound("Like from Settings Clicked");
-  const std::string link = StoreLinks::socialPageLink();
-  if (!link.empty()) pf::Platform::openURL(link);
+  ParentGate::ask([] {
+    const std::string link = StoreLinks::socialPageLink();
+    if (!link.empty()) pf::Platform::openURL(link);
+  });
 }
 
 void SettingsButton::MusicClicked() {

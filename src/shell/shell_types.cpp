@@ -4,6 +4,7 @@
 #include "shell/BackKey.hpp"
 #include "shell/DialogsScript.hpp"
 #include "shell/MoreGamesScript.hpp"
+#include "shell/ParentGate.hpp"
 #include "shell/SettingsButton.hpp"
 
 namespace kitchen {
@@ -12,6 +13,7 @@ void registerShellTypes() {
   pf::registerType<BackKey>("BackKey");
   pf::registerType<DialogsScript>("DialogsScript");
   pf::registerType<MoreGamesScript>("MoreGamesScript");
+  pf::registerType<ParentGate>("ParentGate");
   pf::registerType<SettingsButton>("SettingsButton");
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class FlowTest : public pf::test::EngineTest {
     Constants::sceneToLoad.reset();
     Constants::showAdOnLoad = false;
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
+    // These tests look at the links themselves; the gate in front of them has
+    // tests of its own, which turn it back on.
+    pf::Settings::setDeployment("gate.enabled", std::int64_t{0});
     pf::Audio::initRecording();
     pf::installPlatform(*engine);
     registerGameTypes();  // every type a scene of the build places, the stations' too

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,9 @@ class ShellTestBase : public pf::test::EngineTest {
   // What every engine of these tests holds besides its defaults.
   void setUpEngine() {
     if (auto text = pf::Resources::text("Settings/defaults.json")) pf::Settings::loadDeployment(*text);
+    // These tests look at the links themselves; the gate in front of them has
+    // tests of its own, which turn it back on.
+    pf::Settings::setDeployment("gate.enabled", std::int64_t{0});
     pf::installPlatform(*engine);
     registerGameTypes();
   }
