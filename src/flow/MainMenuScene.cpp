@@ -34,6 +34,7 @@ void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
   b.field("soundOffSprite", &MainMenuScene::soundOffSprite);
   b.field("dialogs", &MainMenuScene::dialogs);
   b.method("PlayClicked", &MainMenuScene::PlayClicked);
+  b.method("AlbumClicked", &MainMenuScene::AlbumClicked);
   b.method("MoreGamesClicked", &MainMenuScene::MoreGamesClicked);
   b.method("RateClicked", &MainMenuScene::RateClicked);
   b.method("MusicClicked", &MainMenuScene::MusicClicked);
@@ -90,6 +91,11 @@ void MainMenuScene::setUpAdsManager() {
 void MainMenuScene::PlayClicked() {
   if (sfx) sfx->PlayButtonSound();
   SceneFlow::LoadDirect(SceneFlow::kSelection);
+}
+
+void MainMenuScene::AlbumClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  SceneFlow::LoadDirect(SceneFlow::kAlbum);
 }
 
 void MainMenuScene::MoreGamesClicked() {
