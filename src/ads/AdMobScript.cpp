@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen {
 
@@ -59,6 +60,10 @@ void AdMobScript::awake() {
 }
 
 void AdMobScript::start() {
+  if (!GameSettings::familyMode()) StartNetwork();
+}
+
+void AdMobScript::StartNetwork() {
   pf::ads::primaryAds().initialize(appID);
   // Nothing else ever asks for the first rewarded video, so the adapter does
   // it once here; each show then asks for the next.
@@ -111,7 +116,9 @@ int AdMobScript::CalculateBannerHeight() const { return pf::Screen::dpi() > 400 
 pf::ads::AdRequest AdMobScript::createAdRequest() const {
   pf::ads::AdRequest r;
   r.testDevices = {pf::ads::kSimulatorTestDevice, pf::Settings::getString(kTestDeviceKey, "")};
-  r.childDirected = pf::Settings::getInt(kChildDirectedKey, 0) != 0;
+  // Family mode always asks for child-directed treatment; otherwise the
+  // publisher's deployment value decides.
+  r.childDirected = GameSettings::familyMode() || pf::Settings::getInt(kChildDirectedKey, 1) != 0;
   return r;
 }
 

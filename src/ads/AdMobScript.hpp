@@ -43,6 +43,9 @@ class AdMobScript : public pf::Component {
 
   void awake() override;
   void start() override;
+  // Initialises the network and asks for the first rewarded video; start does
+  // it unless family mode is on, and leaving family mode does it later.
+  void StartNetwork();
 
   void RequestBanner();
   void RequestSimpleBanner();

@@ -4,7 +4,9 @@
 #include "ads/ClipwaveAdsScript.hpp"
 #include "ads/FBBannerAd.hpp"
 #include "ads/FBInterstitialAd.hpp"
+#include "platform/ads/ad_simulation.hpp"
 #include "platform/ads/analytics.hpp"
+#include "platform/ads/primary_ads.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/web.hpp"
@@ -35,6 +37,7 @@ void AdsManager::Bind(pf::TypeBuilder<AdsManager>& b) {
   b.method("IsClipwaveAdAvailabe", &AdsManager::IsClipwaveAdAvailabe);
   b.method("CallBackMethod", &AdsManager::CallBackMethod);
   b.method("LogEvent", &AdsManager::LogEvent);
+  b.method("FamilyModeChanged", &AdsManager::FamilyModeChanged);
   b.method("BannerLoaded", &AdsManager::BannerLoaded);
   b.method("OnAdMobBannerFailed", &AdsManager::OnAdMobBannerFailed);
   b.method("OnFBBannerFailed", &AdsManager::OnFBBannerFailed);
@@ -53,13 +56,35 @@ void AdsManager::start() {
   RequestFBInterstitial();
 }
 
+// Family mode.
+
+bool AdsManager::AdsAllowed() { return !GameSettings::familyMode(); }
+
+void AdsManager::FamilyModeChanged() {
+  if (!AdsAllowed()) {
+    // What is up already goes; what is loaded is never shown.
+    DestroyBanner();
+    DestroyFBBanner();
+    isBannerFailed = false;
+    return;
+  }
+  // As a first visit of the main menu would: the networks, a banner, interstitials.
+  if (admob && !pf::ads::primaryAds().isInitialized()) admob->StartNetwork();
+  if (clipwaveAd) clipwaveAd->StartNetwork();
+  RequestBanner();
+  RequestAdmobInterstitial();
+  RequestFBInterstitial();
+}
+
 // Banners.
 
 void AdsManager::RequestBanner() {
+  if (!AdsAllowed()) return;
   if (admob) admob->RequestBanner();
 }
 
 void AdsManager::ShowBanner() {
+  if (!AdsAllowed()) return;
   if (admob && admob->bannerView) admob->bannerView->show();
 }
 
@@ -75,6 +100,7 @@ void AdsManager::DestroyBanner() {
 }
 
 void AdsManager::LoadFBBanner() {
+  if (!AdsAllowed()) return;
   if (fbBanner) fbBanner->LoadBanner();
 }
 
@@ -86,14 +112,17 @@ void AdsManager::DestroyFBBanner() {
 // Interstitials.
 
 void AdsManager::RequestAdmobInterstitial() {
+  if (!AdsAllowed()) return;
   if (admob) admob->RequestInterstitial();
 }
 
 void AdsManager::RequestFBInterstitial() {
+  if (!AdsAllowed()) return;
   if (fbInter) fbInter->LoadInterstitial();
 }
 
 void AdsManager::ShowAdmobInterstitial() {
+  if (!AdsAllowed()) return;
   if (admob && admob->IsInterLoaded()) {
     admob->ShowInterstitial();  // it asks for its next one itself
   } else if (fbInter && fbInter->IsInterLoaded()) {
@@ -103,6 +132,7 @@ void AdsManager::ShowAdmobInterstitial() {
 }
 
 void AdsManager::ShowFBInterstitial() {
+  if (!AdsAllowed()) return;
   if (fbInter && fbInter->IsInterLoaded()) {
     fbInter->ShowInterstitial();
   } else if (admob && admob->IsInterLoaded()) {
@@ -112,6 +142,7 @@ void AdsManager::ShowFBInterstitial() {
 }
 
 void AdsManager::ShowInterstitialAd() {
+  if (!AdsAllowed()) return;
   const int c = pf::Settings::getInt(GameSettings::kAdCount, GameSettings::kDefaultAdCount);
   int next;
   if (c == 1) {
@@ -139,25 +170,29 @@ void AdsManager::ShowChartboost(bool) { ShowAdmobInterstitial(); }
 // Rewarded videos.
 
 void AdsManager::ShowVideoAd() {
+  if (!AdsAllowed()) return;
   if (admob) admob->ShowVideoAd(gameObject());
 }
 
 void AdsManager::ShowRewardedVideoAd(std::function<void()> onSuccessEvent) {
+  if (!AdsAllowed()) return;
   onVideoSuccessEvent = std::move(onSuccessEvent);
   if (admob && admob->IsVideoAdLoaded()) admob->ShowVideoAd(gameObject());
   else if (clipwaveAd) clipwaveAd->ShowAd(gameObject(), true);
 }
 
 void AdsManager::ShowClipwaveAd(std::function<void()> onSuccessEvent, bool isRewarded) {
+  if (!AdsAllowed()) return;
   onVideoSuccessEvent = std::move(onSuccessEvent);
   if (clipwaveAd) clipwaveAd->ShowAd(gameObject(), isRewarded);
 }
 
 void AdsManager::ShowClipwaveAd(pf::GameObject*, bool isRewarded) {
+  if (!AdsAllowed()) return;
   if (clipwaveAd) clipwaveAd->ShowAd(gameObject(), isRewarded);
 }
 
-bool AdsManager::IsClipwaveAdAvailabe() const { return clipwaveAd && clipwaveAd->IsAdAvailable(); }
+bool AdsManager::IsClipwaveAdAvailabe() const { return AdsAllowed() && clipwaveAd && clipwaveAd->IsAdAvailable(); }
 
 void AdsManager::CallBackMethod(bool) {
   // Whatever the flag says: the adapters only send it for a reward.

@@ -48,6 +48,11 @@ class AdsManager : public pf::Component {
   void awake() override;
   void start() override;
 
+  // Family mode (GameSettings::familyMode) turns every ad off: no request,
+  // no banner, no interstitial, no video. Called after it is switched.
+  static bool AdsAllowed();
+  void FamilyModeChanged();
+
   // Banners.
   void RequestBanner();
   void ShowBanner();

@@ -3,6 +3,7 @@
 #include "platform/ads/ad_simulation.hpp"
 #include "platform/ads/video_ads.hpp"
 #include "platform/core/bind.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen {
 
@@ -12,6 +13,7 @@ void ClipwaveAdsRewardedButton::Bind(pf::TypeBuilder<ClipwaveAdsRewardedButton>&
 }
 
 void ClipwaveAdsRewardedButton::ShowAd() {
+  if (GameSettings::familyMode()) return;
   auto& network = pf::ads::videoAds();
   if (!network.isReady()) return;
   if (zoneId.empty()) network.show();

@@ -6,6 +6,7 @@
 #include "platform/core/bind.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/settings.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen {
 
@@ -27,6 +28,10 @@ void ClipwaveAdsScript::awake() {
 }
 
 void ClipwaveAdsScript::start() {
+  if (!GameSettings::familyMode()) StartNetwork();
+}
+
+void ClipwaveAdsScript::StartNetwork() {
   auto& network = pf::ads::videoAds();
   if (androidGameId.empty()) {
     Log::error("Failed to initialize Clipwave Ads. Game ID is null or empty.");

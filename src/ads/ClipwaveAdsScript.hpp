@@ -32,6 +32,8 @@ class ClipwaveAdsScript : public pf::Component {
 
   void awake() override;
   void start() override;
+  // Initialises the video network once; skipped at start in family mode.
+  void StartNetwork();
 
   void ShowAd(pf::GameObject* sender, bool showRewardedVideo);
   void HandleShowResult(pf::ads::ShowResult result);

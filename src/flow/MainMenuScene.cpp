@@ -1,6 +1,7 @@
 #include "flow/MainMenuScene.hpp"
 
 #include "ads/AdsManager.hpp"
+#include "android/ShowToast.hpp"
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -22,6 +23,8 @@ constexpr float kRateDialogDelay = 2.0f;
 constexpr float kStarsFadeSeconds = 1.0f;
 constexpr const char* kMusicTemplate = "Prefabs/Music";
 constexpr const char* kMusicTag = "Music";
+constexpr const char* kFamilyOnToast = "Family mode on: no ads";
+constexpr const char* kFamilyOffToast = "Family mode off";
 }  // namespace
 
 void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
@@ -33,12 +36,16 @@ void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
   b.field("soundOnSprite", &MainMenuScene::soundOnSprite);
   b.field("soundOffSprite", &MainMenuScene::soundOffSprite);
   b.field("dialogs", &MainMenuScene::dialogs);
+  b.field("family", &MainMenuScene::family);
+  b.field("familyOffSprite", &MainMenuScene::familyOffSprite);
+  b.field("familyOnSprite", &MainMenuScene::familyOnSprite);
   b.method("PlayClicked", &MainMenuScene::PlayClicked);
   b.method("AlbumClicked", &MainMenuScene::AlbumClicked);
   b.method("MoreGamesClicked", &MainMenuScene::MoreGamesClicked);
   b.method("RateClicked", &MainMenuScene::RateClicked);
   b.method("MusicClicked", &MainMenuScene::MusicClicked);
   b.method("SoundClicked", &MainMenuScene::SoundClicked);
+  b.method("FamilyClicked", &MainMenuScene::FamilyClicked);
   b.method("ShowRateDialog", &MainMenuScene::ShowRateDialog);
   b.method("LoadAds", &MainMenuScene::LoadAds);
   b.method("AnimateStars", &MainMenuScene::AnimateStars);
@@ -49,6 +56,7 @@ void MainMenuScene::start() {
   sfx = pf::findComponent<Sfx>("Sfx");
   if (GameSettings::musicOff() && music) music->setSprite(musicOffSprite);
   if (GameSettings::soundOff() && sound) sound->setSprite(soundOffSprite);
+  if (GameSettings::familyMode() && family) family->setSprite(familyOnSprite);
   setUpMusic();
   setUpAdsManager();
   if (GameSettings::isFromGamePlay() == 1) invoke("ShowRateDialog", kRateDialogDelay);
@@ -129,6 +137,22 @@ void MainMenuScene::SoundClicked() {
   if (sound) sound->setSprite(off ? soundOffSprite : soundOnSprite);
   // After the switch, so the click is heard only when sound comes on.
   if (sfx) sfx->PlayButtonSound();
+}
+
+void MainMenuScene::FamilyClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  pf::Ref<MainMenuScene> self = this;
+  ParentGate::ask([self] {
+    const bool on = !GameSettings::familyMode();
+    GameSettings::setFamilyMode(on);
+    pf::Log::info(std::string("MainMenuScene: family mode ") + (on ? "on" : "off"));
+    if (!self) return;
+    if (self->family) self->family->setSprite(on ? self->familyOnSprite : self->familyOffSprite);
+    if (self->adsManager) self->adsManager->FamilyModeChanged();
+    // The grown-up reads what changed; the child sees only the lock's tick.
+    if (auto* toast = pf::findComponent<ShowToast>(AdsManager::kObjectName))
+      toast->showToastOnUiThread(on ? kFamilyOnToast : kFamilyOffToast);
+  });
 }
 
 void MainMenuScene::ShowRateDialog() {

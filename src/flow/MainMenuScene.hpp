@@ -1,7 +1,8 @@
 #pragma once
-// The hub: Play, the music and sound switches, rate and more games. Its first
-// start in an app run makes the two objects that live for the whole run, the
-// music and the ads manager, and asks for the first ads.
+// The hub: Play, the music and sound switches, rate, more games and the
+// grown-ups' lock for family mode. Its first start in an app run makes the
+// two objects that live for the whole run, the music and the ads manager, and
+// asks for the first ads (none in family mode).
 #include "audio/Sfx.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
@@ -27,6 +28,8 @@ class MainMenuScene : public pf::Component {
   pf::Ref<pf::Image> sound;
   pf::SpritePtr soundOnSprite, soundOffSprite;
   pf::Ref<DialogsScript> dialogs;
+  pf::Ref<pf::Image> family;  // the grown-ups' lock
+  pf::SpritePtr familyOffSprite, familyOnSprite;
   // Run time.
   pf::Ref<Sfx> sfx;
   pf::Ref<AdsManager> adsManager;
@@ -39,6 +42,8 @@ class MainMenuScene : public pf::Component {
   void RateClicked();
   void MusicClicked();
   void SoundClicked();
+  // Through the grown-ups' gate: family mode on or off.
+  void FamilyClicked();
   // Targets of named calls, and the stars' fade (started from the scene).
   void ShowRateDialog();
   void LoadAds();

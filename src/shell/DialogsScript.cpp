@@ -12,6 +12,7 @@
 #include "platform/services/web.hpp"
 #include "shell/ParentGate.hpp"
 #include "shell/StoreLinks.hpp"
+#include "state/GameSettings.hpp"
 #include "state/SceneFlow.hpp"
 
 namespace kitchen {
@@ -61,6 +62,8 @@ void DialogsScript::ShowExitDialog() { show(exitDialog.get()); }
 void DialogsScript::ShowRateDialog() { show(rateDialog.get()); }
 
 void DialogsScript::ShowWatchVideoDialog(std::function<void()> onSuccessEvent) {
+  // Family mode makes no video offer at all.
+  if (GameSettings::familyMode()) return;
   const bool online = CheckForInternetConnection();
   if (!online && !(adsManager && adsManager->IsClipwaveAdAvailabe())) return;
   show(watchVideoDialog.get());

@@ -22,6 +22,10 @@ int GameSettings::mfx() { return Settings::getInt(kMfx, kDefaultMfx); }
 
 int GameSettings::adCount() { return Settings::getInt(kAdCount, kDefaultAdCount); }
 
+bool GameSettings::familyMode() { return Settings::getInt(kFamilyMode, kDefaultFamilyMode) != 0; }
+
+void GameSettings::setFamilyMode(bool on) { Settings::setInt(kFamilyMode, on ? 1 : 0); }
+
 int GameSettings::toggle(const std::string& key) {
   const int now = Settings::getInt(key, 0) == 0 ? 1 : 0;
   Settings::setInt(key, now);

@@ -16,6 +16,7 @@ class GameSettings {
   static constexpr const char* kSfx = "Sfx";
   static constexpr const char* kMfx = "Mfx";
   static constexpr const char* kAdCount = "Ad Count";
+  static constexpr const char* kFamilyMode = "FamilyMode";  // 1: no ads at all
 
   static constexpr const char* kDefaultFlavor = "Plain";
   static constexpr const char* kDefaultShape = "Circle";
@@ -23,6 +24,7 @@ class GameSettings {
   static constexpr int kDefaultSfx = 0;  // 1 = sound effects off
   static constexpr int kDefaultMfx = 0;  // 1 = music off
   static constexpr int kDefaultAdCount = 1;
+  static constexpr int kDefaultFamilyMode = 0;
 
   static std::string flavor();
   static void setFlavor(const std::string& flavor);
@@ -34,6 +36,9 @@ class GameSettings {
   static bool soundOff() { return sfx() != 0; }
   static bool musicOff() { return mfx() != 0; }
   static int adCount();
+  // Switched only by a grown-up, through the gate on the main menu.
+  static bool familyMode();
+  static void setFamilyMode(bool on);
 
   // The sound and music switches: 1 when the stored value is 0, else 0.
   // Returns the value now stored.

@@ -16,6 +16,7 @@
 #include "platform/render/scene_draw.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/ui/screen.hpp"
+#include "state/GameSettings.hpp"
 
 namespace kitchen::test {
 namespace {
@@ -302,12 +303,22 @@ TEST_F(AdAdapters, EveryAdEventIsRecordedBeforeTheAdapterHearsIt) {
   EXPECT_EQ(all[adAt].text("network"), "primary");
 }
 
-TEST_F(AdAdapters, RequestsAreTestRequestsAndNotChildDirectedAsDeployed) {
+TEST_F(AdAdapters, RequestsAreTestRequestsAndChildDirectedAsDeployedOrInFamilyMode) {
   loadAds();
   const auto r = admob().createAdRequest();
   EXPECT_EQ(r.testDevices, (Lines{"SIMULATOR", "kitchen-desktop-test-device"}));
   ASSERT_TRUE(r.childDirected.has_value());
-  EXPECT_FALSE(*r.childDirected);
+  EXPECT_TRUE(*r.childDirected);  // as shipped
+  struct Case {
+    int deployed, family;
+    bool childDirected;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{0, 1, true}, Case{1, 0, true}, Case{1, 1, true}}) {
+    SCOPED_TRACE("deployed " + std::to_string(c.deployed) + ", family mode " + std::to_string(c.family));
+    pf::Settings::setDeployment(AdMobScript::kChildDirectedKey, std::int64_t{c.deployed});
+    pf::Settings::setInt(GameSettings::kFamilyMode, c.family);
+    EXPECT_EQ(admob().createAdRequest().childDirected, c.childDirected);
+  }
   EXPECT_EQ(admob().appID, "kitchen-primary-app-0001");
   EXPECT_EQ(adCount("primary", "initialize"), 1);
 }
