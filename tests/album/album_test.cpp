@@ -18,9 +18,8 @@
 #include "flow/flow_fixture.hpp"
 #include "platform/render/picture.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/ui/input.hpp"
-#include "platform/ui/screen.hpp"
 #include "shell/ParentGate.hpp"
+#include "support/gate_answer.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kitchen::test {
@@ -200,23 +199,11 @@ TEST_F(AlbumTest, ATapShowsTheCookieFullScreenAndTheBackKeyClosesItThenGoesHome)
   EXPECT_EQ(scene(), "MainMenuScene");
 }
 
-// A grown-up answering the gate: each named number held in turn.
 class AlbumGateTest : public AlbumTest {
  protected:
   void SetUp() override {
     AlbumTest::SetUp();
     pf::Settings::setDeployment(ParentGate::kEnabledKey, std::int64_t{1});
-  }
-  void holdKey(int digit) {
-    pf::GameObject* key = object("ParentGate/Panel/Keys/Key" + std::to_string(digit));
-    ASSERT_NE(key, nullptr);
-    const pf::Vec3 s = pf::worldToScreen(key->position());
-    const pf::Vec2 px = pf::screenToPixel({s.x, s.y});
-    auto& input = engine->service<pf::Input>();
-    input.queueDown(px);
-    frames(70, kDt);  // past the hold, on the unscaled clock the frozen gate keeps
-    input.queueUp(px);
-    frames(1, kDt);
   }
 };
 
@@ -232,7 +219,7 @@ TEST_F(AlbumGateTest, ASnapshotIsDeletedOnlyThroughTheGate) {
   frames(1, kDt);
   ASSERT_NE(ParentGate::shown(), nullptr);
   const int wrong = ParentGate::shown()->answer()[0] == 0 ? 1 : 0;
-  holdKey(wrong);
+  holdGateKey(*engine, wrong);
   frames(1, kDt);
   EXPECT_EQ(ParentGate::shown(), nullptr);
   EXPECT_TRUE(fs::exists(folder / "Gingerloft12252026100001.png"));
@@ -243,7 +230,7 @@ TEST_F(AlbumGateTest, ASnapshotIsDeletedOnlyThroughTheGate) {
   tapBound("AlbumScene.DeleteClicked");
   frames(1, kDt);
   ASSERT_NE(ParentGate::shown(), nullptr);
-  for (int d : std::vector<int>(ParentGate::shown()->answer())) holdKey(d);
+  ASSERT_TRUE(answerGate(*engine));
   frames(1, kDt);
   EXPECT_EQ(ParentGate::shown(), nullptr);
   ASSERT_EQ(events("delete").size(), 1u);
