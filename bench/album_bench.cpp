@@ -1,10 +1,14 @@
 // Opening the album with a hundred saved cookies (768 x 1024 snapshots, JPEG
-// at quality 100, as the camera writes them), drawn on the OpenGL renderer:
-// the frame that lists the folder and lays out the grid, then the frames
-// while the worker's thumbnails come in, cold (nothing cached) and on a
-// second visit (all cached). Counters: the first frame, the longest frame
-// while thumbnails arrive, and the time until the last one is in a tile.
+// at quality 100, as the camera writes them), drawn on the OpenGL renderer.
+// Timed: the frame that loads the scene, lists the folder, lays out the grid
+// and asks for the thumbnails, after a first visit with nothing saved (whose
+// time is emptyFirstVisitMs: the scene's pictures being made). Counters: that
+// frame, the longest frame while the worker's thumbnails come in, the time
+// until the last is in its tile, a second visit's first frame (all cached), and
+// the frames afterwards and of the empty album for comparison.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,12 +70,10 @@ fs::path makeSnapshots() {
   return root;
 }
 
-void AlbumOfAHundred(benchmark::State& state, bool secondVisit) {
-  pf::Log::setQuiet(true);
-  pf::Settings::openInMemory();
+void BM_AlbumOfAHundred(benchmark::State& state) {
   pf::Audio::initRecording();
-  pf::Screen::set(768, 1024, 160);
   const fs::path root = makeSnapshots();
+  const fs::path none = root.string() + "-empty";
   pf::RendererOptions o;
   o.headless = true;
   o.width = 768;
@@ -83,69 +85,87 @@ void AlbumOfAHundred(benchmark::State& state, bool secondVisit) {
     state.SkipWithError(("no renderer: " + error).c_str());
     return;
   }
-  double first = 0, longest = 0, allIn = 0;
+  double emptySteady = 0, steady = 0, emptyFirst = 0, first = 0, longest = 0, allIn = 0, cachedFirst = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto engine = std::make_unique<pf::Engine>();
+    pf::Log::setQuiet(true);
+    pf::Settings::openInMemory();
+    pf::Screen::set(768, 1024, 160);
     pf::Resources::provideContent(*engine);
     pf::installPlatform(*engine);
     kitchen::registerGameTypes();
     engine->scenes().readBuildList();
-    pf::Settings::setString("storage.root", root.string());
     pf::Frames& frames = engine->service<pf::Frames>();
     frames.renderer = renderer.get();
     engine->frame.render = &frames;
-    auto open = [&] {
+    // Loads the album and runs its first frame (it starts: the folder listed,
+    // the grid laid out, thumbnails asked for); how long that took.
+    kitchen::AlbumScene* album = nullptr;
+    auto openAlbum = [&] {
+      const auto t = Clock::now();
       engine->scenes().loadNow("AlbumScene");
-      auto* album = pf::findComponent<kitchen::AlbumScene>("SceneManager");
-      return album;
-    };
-    auto stepUntilIn = [&](kitchen::AlbumScene* album) {
-      while (album->pendingTiles() > 0) {
-        const auto t = Clock::now();
-        engine->step(kDt);
-        longest = std::max(longest, ms(Clock::now() - t));
-      }
-    };
-    if (secondVisit) {
-      kitchen::AlbumScene* album = open();
+      album = pf::findComponent<kitchen::AlbumScene>("SceneManager");
       engine->step(kDt);
-      stepUntilIn(album);
+      return ms(Clock::now() - t);
+    };
+    auto leave = [&] {
       engine->scenes().loadNow("MainMenuScene");
       engine->step(kDt);
-      longest = 0;
+    };
+    // The scene's own first visit, with nothing saved: its pictures are made.
+    pf::Settings::setString("storage.root", none.string());
+    emptyFirst += openAlbum();
+    {
+      const auto t = Clock::now();
+      for (int i = 0; i < 30; ++i) engine->step(kDt);
+      emptySteady += ms(Clock::now() - t) / 30;
     }
+    leave();
+    pf::Settings::setString("storage.root", root.string());
     state.ResumeTiming();
     const auto start = Clock::now();
-    kitchen::AlbumScene* album = open();
-    engine->step(kDt);  // starts: the folder listed, the grid laid out, thumbnails asked for
-    const auto firstDone = Clock::now();
+    engine->scenes().loadNow("AlbumScene");
+    album = pf::findComponent<kitchen::AlbumScene>("SceneManager");
+    engine->step(kDt);
     state.PauseTiming();
-    first += ms(firstDone - start);
+    first += ms(Clock::now() - start);
     if (!album || album->snapshots().size() != kCookies) {
       state.SkipWithError("the album did not list the hundred cookies");
       break;
     }
-    stepUntilIn(album);
+    while (album->pendingTiles() > 0) {
+      const auto t = Clock::now();
+      engine->step(kDt);
+      longest = std::max(longest, ms(Clock::now() - t));
+    }
     allIn += ms(Clock::now() - start);
+    {
+      const auto t = Clock::now();
+      for (int i = 0; i < 30; ++i) engine->step(kDt);
+      steady += ms(Clock::now() - t) / 30;
+    }
+    leave();
+    cachedFirst += openAlbum();
+    if (album->pendingTiles() != 0) state.SkipWithError("the second visit was not all cached");
     frames.renderer = nullptr;
     engine->frame.render = nullptr;
     engine.reset();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["emptyFirstVisitMs"] = emptyFirst / n;
   state.counters["firstFrameMs"] = first / n;
   state.counters["longestFrameMs"] = longest;
   state.counters["allInMs"] = allIn / n;
+  state.counters["cachedFirstFrameMs"] = cachedFirst / n;
+  state.counters["afterwardsFrameMs"] = steady / n;
+  state.counters["emptyFrameMs"] = emptySteady / n;
   renderer.reset();
   pf::Audio::shutdown();
   fs::remove_all(root);
 }
 
-void BM_AlbumOfAHundredCold(benchmark::State& state) { AlbumOfAHundred(state, false); }
-void BM_AlbumOfAHundredCached(benchmark::State& state) { AlbumOfAHundred(state, true); }
-
-BENCHMARK(BM_AlbumOfAHundredCold)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AlbumOfAHundredCached)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AlbumOfAHundred)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

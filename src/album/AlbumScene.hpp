@@ -26,7 +26,7 @@ class AlbumScene : public pf::Component {
  public:
   // Thumbnails put into tiles per frame: the decoding is the worker's, making
   // the pictures is the frame's, a few at a time.
-  static constexpr int kTilesPerFrame = 6;
+  static constexpr int kTilesPerFrame = 2;
 
   // Scene values.
   pf::ObjectRef grid;               // the scrolled content the tiles go into
