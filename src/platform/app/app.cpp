@@ -30,6 +30,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
+#include "platform/services/storage.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/screen.hpp"
@@ -230,8 +231,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     // A replay without a data folder keeps its snapshots in a folder of its own.
     std::filesystem::path replayPictures;
     if (!opt.replay.empty() && opt.dataDir.empty()) {
-      replayPictures = std::filesystem::temp_directory_path() / ("cookie-kitchen-replay-" + std::to_string(getpid()));
-      Settings::setDeployment("storage.root", replayPictures.string());
+      replayPictures = std::filesystem::temp_directory_path() / (engine.app().name + "-replay-" + std::to_string(getpid()));
+      Settings::setDeployment(Storage::kRootKey, replayPictures.string());
     }
     const std::uint32_t seed =
         opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
