@@ -20,6 +20,7 @@
 #include "platform/ui/image.hpp"
 #include "shell/ParentGate.hpp"
 #include "support/gate_answer.hpp"
+#include "support/run_game.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kitchen::test {
@@ -266,6 +267,21 @@ TEST_F(AlbumTest, AHundredCookiesComeBackFromTheCacheAndTheCacheStaysBounded) {
   album()->Refresh();
   settle();
   EXPECT_EQ(engine->service<album::Thumbnails>().cachedCount(), album::Thumbnails::kCapacity);
+}
+
+// The game binary, drawn: the album with a cookie and a damaged file, its
+// full view, and the back key twice to the main menu.
+TEST_F(AlbumTest, TheGameShowsTheAlbumAndGoesHome) {
+  save("Gingerloft12252026100000.png", 768, 1024);
+  writeBytes("Gingerloft12252026100001.png", {0xFF, 0xD8, 0xFF});
+  std::ofstream(root / "script.json") << R"([{"until": {"scene": "AlbumScene"}, "timeout": 2}, {"wait": 1},
+    {"tap": {"bound": "AlbumScene.ShowPicture", "arg": 1}}, {"wait": 0.3}, {"key": "Escape"}, {"key": "Escape"},
+    {"until": {"scene": "MainMenuScene"}, "timeout": 2}])";
+  const auto run = pf::test::runGame({KITCHEN_BINARY, "--headless", "--scene", "AlbumScene", "--set",
+                                      "storage.root=" + root.string(), "--script", (root / "script.json").string(),
+                                      "--out", (root / "out").string(), "--data", (root / "data").string()},
+                                     (root / "stderr.txt").string());
+  EXPECT_EQ(run.status, 0) << run.stderrText;
 }
 
 }  // namespace
