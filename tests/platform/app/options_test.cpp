@@ -64,7 +64,9 @@ TEST(RecordReplayOptions, AReplayRunsHeadlessAndAlone) {
     Options opt;
     std::string error;
     EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), opt, error), c.ok) << all.back() << ": " << error;
-    if (c.ok && !opt.replay.empty()) EXPECT_TRUE(opt.headless);
+    if (c.ok && !opt.replay.empty()) {
+      EXPECT_TRUE(opt.headless);
+    }
   }
 }
 
