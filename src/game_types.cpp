@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/ads_types.hpp"
+#include "album/album_types.hpp"
 #include "autoplay/AutoPlayer.hpp"
 #include "android/android_types.hpp"
 #include "audio/audio_types.hpp"
@@ -33,6 +34,7 @@ void registerGameTypes() {
   registerBakingTypes();
   registerRollingTypes();
   registerDoughTypes();
+  registerAlbumTypes();
 }
 
 pf::GameHooks gameHooks() {

@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/picture.hpp"
+#include "platform/services/clock.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/storage.hpp"
 #include "platform/ui/screen.hpp"
@@ -151,11 +152,6 @@ std::string ScreenShotScript::FreeFileName(const std::string& name) {
   return {};
 }
 
-std::tm ScreenShotScript::deviceLocalTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return t;
-}
+std::tm ScreenShotScript::deviceLocalTime() { return pf::WallClock::localNow(); }
 
 }  // namespace kitchen

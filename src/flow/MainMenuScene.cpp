@@ -40,6 +40,7 @@ void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
   b.field("familyOffSprite", &MainMenuScene::familyOffSprite);
   b.field("familyOnSprite", &MainMenuScene::familyOnSprite);
   b.method("PlayClicked", &MainMenuScene::PlayClicked);
+  b.method("AlbumClicked", &MainMenuScene::AlbumClicked);
   b.method("MoreGamesClicked", &MainMenuScene::MoreGamesClicked);
   b.method("RateClicked", &MainMenuScene::RateClicked);
   b.method("MusicClicked", &MainMenuScene::MusicClicked);
@@ -98,6 +99,11 @@ void MainMenuScene::setUpAdsManager() {
 void MainMenuScene::PlayClicked() {
   if (sfx) sfx->PlayButtonSound();
   SceneFlow::LoadDirect(SceneFlow::kSelection);
+}
+
+void MainMenuScene::AlbumClicked() {
+  if (sfx) sfx->PlayButtonSound();
+  SceneFlow::LoadDirect(SceneFlow::kAlbum);
 }
 
 void MainMenuScene::MoreGamesClicked() {

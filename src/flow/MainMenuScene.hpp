@@ -37,6 +37,7 @@ class MainMenuScene : public pf::Component {
 
   // Buttons.
   void PlayClicked();
+  void AlbumClicked();  // the picture frame: the album of saved cookies
   void MoreGamesClicked();
   void RateClicked();
   void MusicClicked();

@@ -19,6 +19,7 @@ class SceneFlow {
   static constexpr const char* kRollingDough = "RollingDoughScene";
   static constexpr const char* kBaking = "BakingScene";
   static constexpr const char* kDressing = "DressingScene";
+  static constexpr const char* kAlbum = "AlbumScene";
 
   static std::string doughMakingScene(const std::string& flavor) { return kDoughMakingPrefix + flavor; }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +15,13 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <variant>
 
 #include <unistd.h>
 
 #include "platform/app/driver.hpp"
 #include "platform/app/options.hpp"
+#include "platform/app/replay.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
@@ -31,6 +34,7 @@
 #include "platform/services/open_url.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
+#include "platform/services/storage.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/screen.hpp"
@@ -113,18 +117,22 @@ void printSoakLine(Engine& engine, int session) {
                rssKb);
 }
 
+// The driver's dump of the engine as it stands, as DIR/name (DIR: --out).
+bool writeEndDump(Engine& engine, const Options& opt, const char* name) {
+  std::error_code ec;
+  std::filesystem::create_directories(opt.out, ec);
+  std::ofstream f(std::filesystem::path(opt.out) / name);
+  f << Driver(engine, opt.step, opt.out).dump();
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s/%s\n", opt.out.c_str(), name);
+    return false;
+  }
+  return true;
+}
+
 // Reports how an autoplay run ended and leaves its dump where --out says.
 int finishAutoplay(Engine& engine, const Autoplayer& player, const Options& opt) {
-  if (opt.outGiven) {
-    std::error_code ec;
-    std::filesystem::create_directories(opt.out, ec);
-    std::ofstream f(std::filesystem::path(opt.out) / "autoplay.json");
-    f << Driver(engine, opt.step, opt.out).dump();
-    if (!f) {
-      std::fprintf(stderr, "autoplay: cannot write %s/autoplay.json\n", opt.out.c_str());
-      return 1;
-    }
-  }
+  if (opt.outGiven && !writeEndDump(engine, opt, "autoplay.json")) return 1;
   if (!player.failure().empty()) {
     std::fprintf(stderr, "autoplay: %s\n", player.failure().c_str());
     return 1;
@@ -144,6 +152,21 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
   if (opt.help) {
     std::printf("%s", usage(hooks.app.name).c_str());
     return 0;
+  }
+  // A replay starts from what the recorded run started from.
+  Recording recording;
+  if (!opt.replay.empty()) {
+    if (!Recording::load(opt.replay, recording, error)) {
+      std::fprintf(stderr, "--replay: %s\n", error.c_str());
+      return 2;
+    }
+    opt.seed = recording.seed;
+    opt.step = recording.step;
+    opt.screenW = recording.screenW;
+    opt.screenH = recording.screenH;
+    opt.dpi = recording.dpi;
+    opt.scene = recording.scene;
+    opt.ads = recording.ads;
   }
   if (opt.headless) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -188,12 +211,23 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     auto ownedEngine = std::make_unique<Engine>();
     Engine& engine = *ownedEngine;
     engine.app() = hooks.app;
-    Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+    // A replay keeps the player's own settings file out of it, unless told where.
+    if (!opt.replay.empty() && opt.dataDir.empty())
+      Settings::openInMemory();
+    else
+      Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
     for (auto& [k, v] : opt.settings) {
       if (const int* n = std::get_if<int>(&v))
         Settings::setInt(k, *n);
       else
         Settings::setString(k, std::get<std::string>(v));
+    }
+    if (!opt.replay.empty()) {
+      Settings::deleteAll();
+      for (auto& [k, v] : recording.settings) {
+        if (auto* i = std::get_if<int>(&v)) Settings::setInt(k, *i);
+        else Settings::setString(k, std::get<std::string>(v));
+      }
     }
     if (!opt.assets.empty()) {
       std::vector<std::string> extra;
@@ -217,7 +251,15 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     // For this run only: never written into the player's settings file.
     if (!opt.ads.empty()) Settings::setDeployment("ads.modes", opt.ads);
     keepPicturesInDataFolder(opt);
-    engine.seed(opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+    // A replay without a data folder keeps its snapshots in a folder of its own.
+    std::filesystem::path replayPictures;
+    if (!opt.replay.empty() && opt.dataDir.empty()) {
+      replayPictures = std::filesystem::temp_directory_path() / (engine.app().name + "-replay-" + std::to_string(getpid()));
+      Settings::setDeployment(Storage::kRootKey, replayPictures.string());
+    }
+    const std::uint32_t seed =
+        opt.seed.value_or(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine.seed(seed);
     registerPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
     installPlatform(engine);
@@ -247,12 +289,26 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
-    if (first.empty() || !engine.scenes().loadNow(first)) {
+    std::unique_ptr<Recorder> recorder;
+    if (!opt.record.empty()) {
+      recorder = std::make_unique<Recorder>();
+      if (!recorder->open(opt.record, engine, {seed, opt.step, opt.screenW, opt.screenH, opt.dpi, opt.scene, opt.ads},
+                          error)) {
+        std::fprintf(stderr, "--record: %s\n", error.c_str());
+        recorder.reset();
+        status = 2;
+      }
+    }
+    if (status != 0) {
+    } else if (first.empty() || !engine.scenes().loadNow(first)) {
       Log::error("Cannot start at scene '" + first + "'");
       status = 1;
     } else if (opt.autoplay && !hooks.makeAutoplayer) {
       Log::error("This build has no autoplay");
       status = 1;
+    } else if (!opt.replay.empty()) {
+      replay(engine, recording);
+      if (opt.outGiven && !writeEndDump(engine, opt, "replay.json")) status = 1;
     } else if (!opt.script.empty()) {
       Driver driver(engine, opt.step, opt.out);
       status = driver.runFile(opt.script);
@@ -287,13 +343,14 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       if (opt.autoplay)
         player = hooks.makeAutoplayer(engine, {std::max(0, opt.sessions), opt.screenshots, opt.firstTurn});
       auto last = std::chrono::steady_clock::now();
-      browser::runFrames([e = &engine, r = renderer.get(), p = player.get(), last]() mutable {
+      browser::runFrames([e = &engine, r = renderer.get(), p = player.get(), rec = recorder.get(), last]() mutable {
         if (e->quitRequested() || !pumpEvents(*e, *r)) return false;
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
         if (p && !p->done() && p->failure().empty()) p->beforeFrame(dt);
+        if (rec) rec->beforeStep(dt);
         e->step(dt);
         if (p) p->afterFrame();
         r->present();
@@ -307,6 +364,14 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         return !e->quitRequested();
       });
       if (player) status = finishAutoplay(engine, *player, opt);
+    }
+    if (recorder) {
+      recorder->finish();
+      if (opt.outGiven && !writeEndDump(engine, opt, "record.json") && status == 0) status = 1;
+    }
+    if (!replayPictures.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(replayPictures, ec);
     }
     frames.renderer = nullptr;
     engine.frame.render = nullptr;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/log.hpp"
@@ -72,6 +73,8 @@ std::string usage(const std::string& program) {
          "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
          "  --first-turn K          autoplay: begin K turns on in the flavours and shapes\n"
          "  --soak                  autoplay: print live counts at every return to the main menu\n"
+         "  --record FILE           write the session's inputs, seed and step into FILE\n"
+         "  --replay FILE           play a recorded session back headless (with --out: DIR/replay.json)\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
          "                          video=finish|skip|fail|none; off: no ad at all\n";
 }
@@ -101,6 +104,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.firstTurn = static_cast<int>(n);
+    else if (a == "--record") { if (!value(o.record)) return false; }
+    else if (a == "--replay") {
+      if (!value(o.replay)) return false;
+      o.headless = true;
     }
     else if (a == "--sessions") {
       long long n;
@@ -174,6 +181,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     error = "--autoplay and --script do not go together";
     return false;
   }
+  if (!o.replay.empty() && (o.autoplay || !o.script.empty() || !o.record.empty())) {
+    error = "--replay plays a recording on its own (no --autoplay, --script or --record)";
+    return false;
+  }
   if (!o.script.empty() && !o.headless) {
     error = "--script runs only with --headless";
     return false;
@@ -182,7 +193,11 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 }
 
 void keepPicturesInDataFolder(const Options& opt) {
-  if (opt.headless && !opt.dataDir.empty()) Settings::setDeployment(Storage::kRootKey, opt.dataDir + "/Pictures");
+  if (!opt.headless || opt.dataDir.empty()) return;
+  // Storage takes absolute folders only; a relative --data is meant from here.
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(opt.dataDir, ec);
+  Settings::setDeployment(Storage::kRootKey, (ec ? std::filesystem::path(opt.dataDir) : dir).string() + "/Pictures");
 }
 
 }  // namespace pf

@@ -31,6 +31,8 @@ struct Options {
   std::string screenshots;  // autoplay: one picture per step into this folder
   int firstTurn = 0;        // autoplay: start the flavours and shapes this many turns on
   bool soak = false;        // autoplay: print what is alive at every return to the main menu
+  std::string record;       // write every input with its frame into this file
+  std::string replay;       // play a recording back (headless)
   bool help = false;
 };
 

@@ -12,8 +12,12 @@ namespace {
 
 // Runs what the UI thread handed back, on the main thread.
 struct UiThreadResults : FramePart {
+  bool lockstep = false;
   void runFrame(Engine& engine) override {
-    if (auto* ui = engine.findService<UiThread>()) ui->drainMain();
+    if (auto* ui = engine.findService<UiThread>()) {
+      if (lockstep) ui->waitIdle();
+      ui->drainMain();
+    }
   }
 };
 
@@ -33,5 +37,7 @@ void attachBridge(Engine& engine) {
   engine.frame.uiThreadResults = &engine.service<UiThreadResults>();
   engine.frame.overlays = &engine.service<OverlayClock>();
 }
+
+void setUiThreadLockstep(Engine& engine, bool on) { engine.service<UiThreadResults>().lockstep = on; }
 
 }  // namespace pf

@@ -12,4 +12,9 @@ class Engine;
 
 void attachBridge(Engine& engine);
 
+// Lockstep: each frame first waits for the UI thread's jobs posted so far, so
+// their results reach the game in the frame after they were posted, whatever
+// the machine's speed (a recording and its replay see them alike).
+void setUiThreadLockstep(Engine& engine, bool on);
+
 }  // namespace pf

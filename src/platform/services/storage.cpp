@@ -261,4 +261,30 @@ bool Storage::writeAllBytes(const std::string& path, const std::vector<unsigned 
   return true;
 }
 
+bool Storage::deleteFile(const std::string& path) {
+  auto m = checked("deleteFile", path);
+  if (!m) return false;
+  if (m->parts.empty() || m->trailingSlash) {
+    refuse("deleteFile", path, "not a file name");
+    return false;
+  }
+  const std::string parent = m->hostPath(m->parts.size() - 1);
+  auto realParent = realPath(parent);
+  auto realRoot = realPath(m->root);
+  if (!realParent || !realRoot || !isDir(*realParent)) return false;
+  if (!within(*realParent, *realRoot)) {
+    refuse("deleteFile", path, "\"" + parent + "\" leads outside " + *realRoot);
+    return false;
+  }
+  Fd dir(::open(realParent->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.get() < 0) return false;
+  // unlinkat removes a link itself, never what it points at; 0: no folders.
+  if (::unlinkat(dir.get(), m->parts.back().c_str(), 0) != 0) {
+    Log::warn("storage: cannot delete " + printable(path) + ": " + errnoText(errno));
+    return false;
+  }
+  Events::add("delete", {{"path", path}});
+  return true;
+}
+
 }  // namespace pf

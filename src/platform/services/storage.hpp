@@ -21,6 +21,8 @@ class Storage {
   static bool createDirectory(const std::string& path);
   // Replaces the file atomically; its folder must exist. Records a "file" event.
   static bool writeAllBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+  // Removes one file (not a folder, not through a link). Records a "delete" event.
+  static bool deleteFile(const std::string& path);
   // The path on this machine, or nothing when the device path is refused.
   static std::optional<std::string> resolve(const std::string& path);
 

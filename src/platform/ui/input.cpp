@@ -60,6 +60,10 @@ void Input::process() {
   while (!queue_.empty()) {
     Queued q = queue_.front();
     queue_.pop_front();
+    if (observer) {
+      static constexpr const char* kNames[] = {"down", "move", "up", "key"};
+      observer(kNames[static_cast<int>(q.kind)], q.px, q.id, q.key);
+    }
     switch (q.kind) {
       case Kind::Down: down(q.px, q.id); break;
       case Kind::Move: move(q.px, q.id); break;

@@ -3,6 +3,7 @@
 // delivered in the frame's input phase. One pointer at a time (a second finger
 // is ignored while the first is down).
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ class Input : public FramePart {
   void queueMove(Vec2 px, int pointerId = 0);
   void queueUp(Vec2 px, int pointerId = 0);
   void queueKey(const std::string& name);  // "Escape", "Space", "A", ...
+
+  // Told of every event as the input phase takes it: "down", "move", "up"
+  // (with the pixel and pointer) or "key" (with its name). A recording listens.
+  std::function<void(const char* kind, Vec2 px, int pointerId, const std::string& key)> observer;
 
   void process();  // the input phase
   void runFrame(Engine&) override { process(); }

@@ -3,8 +3,10 @@
 // pictures folder, and a stored choice wins either way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/app/options.hpp"
 #include "platform/core/engine.hpp"
@@ -25,6 +27,8 @@ TEST(RunFolders, AHeadlessRunWithADataFolderKeepsItsPicturesThere) {
       {"headless without data", true, "", "", ""},
       {"window with data", false, "/tmp/run-data", "", ""},
       {"a stored folder wins", true, "/tmp/run-data", "/tmp/chosen", "/tmp/chosen"},
+      {"a relative data folder is meant from here", true, "run-data",
+       "", (std::filesystem::current_path() / "run-data" / "Pictures").string()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -36,6 +40,34 @@ TEST(RunFolders, AHeadlessRunWithADataFolderKeepsItsPicturesThere) {
     keepPicturesInDataFolder(opt);
     EXPECT_EQ(Storage::root(), c.root.empty() ? Storage::defaultRoot() : c.root);
     EXPECT_EQ(Settings::all().size(), c.stored.empty() ? 0u : 1u);  // nothing stored for the run
+  }
+}
+
+TEST(RecordReplayOptions, AReplayRunsHeadlessAndAlone) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{"--record", "r.jsonl"}, true},
+      {{"--headless", "--autoplay", "--record", "r.jsonl"}, true},
+      {{"--replay", "r.jsonl"}, true},
+      {{"--replay", "r.jsonl", "--autoplay"}, false},
+      {{"--replay", "r.jsonl", "--script", "s.json"}, false},
+      {{"--replay", "r.jsonl", "--record", "again.jsonl"}, false},
+      {{"--record"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> all = {"game"};
+    all.insert(all.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    Options opt;
+    std::string error;
+    EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), opt, error), c.ok) << all.back() << ": " << error;
+    if (c.ok && !opt.replay.empty()) {
+      EXPECT_TRUE(opt.headless);
+    }
   }
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kitchen {
+
+void registerAlbumTypes();
+
+}  // namespace kitchen
