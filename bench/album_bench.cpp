@@ -26,7 +26,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/picture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/resources.hpp"

@@ -104,6 +104,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
       }
       o.firstTurn = static_cast<int>(n);
+    }
     else if (a == "--record") { if (!value(o.record)) return false; }
     else if (a == "--replay") {
       if (!value(o.replay)) return false;

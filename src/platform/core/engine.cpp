@@ -353,7 +353,7 @@ EngineStats Engine::stats() const {
   EngineStats s;
   s.objects = GameObject::liveCount();
   s.components = Component::liveCount();
-  s.tweens = tweens_->count();
+  s.tweens = frame.tweens ? frame.tweens->pending() : 0;
   s.calls = scheduler_.pendingCalls();
   s.routines = scheduler_.runningRoutines();
   return s;

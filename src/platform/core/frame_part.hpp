@@ -13,6 +13,8 @@ class FramePart {
   virtual void runFrame(Engine& engine) = 0;
   // An object is being destroyed: drop whatever still points at it.
   virtual void forget(GameObject& object) { (void)object; }
+  // How much it still has to run (what a long run watches for leaks).
+  virtual int pending() const { return 0; }
 };
 
 }  // namespace pf

@@ -128,6 +128,7 @@ class Tweens : public FramePart {
   static Tweens& current();
   void runFrame(Engine& engine) override;
   void forget(GameObject& object) override { cancel(&object); }
+  int pending() const override { return count(); }
   Tween& add(Tween::Kind kind, GameObject* target, Vec3 to, float duration);
   Sequence& sequence(GameObject* owner);
   void step(double now);
