@@ -10,7 +10,7 @@ ROOT=$(pwd)
 bench/install-bench-deps.sh || echo "bench: some bench packages are missing; their rows are left out"
 export BENCH_BUILD="$ROOT/build/bench"
 export BENCH_OUT="$ROOT/bench-results/parts"
-cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITCHEN_BENCH=ON >/dev/null || exit 1
+cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKITCHEN_BENCH=ON -DKITCHEN_TESTS=OFF >/dev/null || exit 1
 ninja -C "$BENCH_BUILD" -j"${BENCH_JOBS:-5}" >/dev/null || { echo "bench: build failed"; exit 1; }
 rm -rf "$BENCH_OUT"
 mkdir -p "$BENCH_OUT"
