@@ -279,7 +279,11 @@ void registerType(const std::string& name) {
   }
   TypeInfo& info = Registry::add(name);
   Registry::mapType(typeid(T), &info);
-  info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+  info.create = [] {
+    auto c = std::make_shared<T>();
+    c->setHasUpdateInternal(overridesUpdate<T>());
+    return std::static_pointer_cast<Component>(std::move(c));
+  };
   TypeBuilder<T> b(info);
   T::Bind(b);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/object.hpp"
 #include "platform/core/ref.hpp"
@@ -81,6 +82,9 @@ class Component : public std::enable_shared_from_this<Component> {
   void runStart();
   void syncEnabledState();  // calls onEnable/onDisable when the effective state changed
   void markDestroyed() { destroyed_ = true; }
+  // False when the type keeps the empty update(): the frame leaves it out.
+  bool hasUpdateInternal() const { return hasUpdate_; }
+  void setHasUpdateInternal(bool u) { hasUpdate_ = u; }
 
  private:
   GameObject* object_ = nullptr;
@@ -91,7 +95,15 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enabledNotified_ = false;
   bool destroyed_ = false;
+  bool hasUpdate_ = true;  // unknown types are called
 };
+
+// Whether T (or a base between it and Component) overrides update(): a type
+// that does not names Component's own.
+template <class T>
+constexpr bool overridesUpdate() {
+  return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+}
 
 // Finds the first active object with this name in the loaded scenes and the
 // persistent objects.

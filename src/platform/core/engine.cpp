@@ -25,6 +25,8 @@ Engine::~Engine() {
   for (auto* r : all) destroy(r);
   processDestroyed();
   scheduler_.clear();
+  toStart_.clear();
+  updaters_.clear();
   live_.clear();
   // Newest first. A service that reaches another while it goes may bring it
   // back; that one goes in the next round.
@@ -45,15 +47,14 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return g_current != nullptr; }
 
-void Engine::guarded(const char* what, const Component* c, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& ex) {
+void Engine::guarded(const char* what, const Component* c, const std::function<void()>& fn) { guard(what, c, fn); }
+
+void Engine::logThrown(const char* what, const Component* c, const std::exception* ex) {
+  if (ex)
     Log::error(std::string("Exception in ") + (c ? c->typeName() : std::string("engine")) + "." + what +
-               (c && c->gameObject() ? " on " + c->gameObject()->path() : std::string()) + ": " + ex.what());
-  } catch (...) {
+               (c && c->gameObject() ? " on " + c->gameObject()->path() : std::string()) + ": " + ex->what());
+  else
     Log::error(std::string("Exception in ") + (c ? c->typeName() : std::string("engine")) + "." + what);
-  }
 }
 
 void Engine::runPart(FramePart* part) {
@@ -136,17 +137,27 @@ bool Engine::runUntil(const std::function<bool()>& pred, double maxSeconds, floa
 }
 
 void Engine::runStartsAndUpdates() {
-  // Snapshot: what is created during this phase starts next frame.
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i].get();
-    if (!c->destroyed() && !c->startedInternal() && c->awokenInternal() && c->isActiveAndEnabled()) c->runStart();
+  // Snapshot: what is created during this phase starts next frame. Only the
+  // components still to start and those with an update are walked.
+  const size_t starting = toStart_.size();
+  const size_t updating = updaters_.size();
+  if (starting > 0) {
+    for (size_t i = 0; i < starting && i < toStart_.size(); ++i) {
+      Component* c = toStart_[i].get();
+      if (!c->destroyed() && !c->startedInternal() && c->awokenInternal() && c->isActiveAndEnabled()) c->runStart();
+    }
+    std::erase_if(toStart_, [](const std::shared_ptr<Component>& c) { return c->startedInternal() || c->destroyed(); });
   }
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i].get();
-    if (!c->destroyed() && c->startedInternal() && c->isActiveAndEnabled())
-      guarded("update", c, [c] { c->update(); });
+  for (size_t i = 0; i < updating && i < updaters_.size(); ++i) {
+    Component* c = updaters_[i].get();
+    if (!c->destroyed() && c->startedInternal() && c->isActiveAndEnabled()) guard("update", c, [c] { c->update(); });
   }
+}
+
+void Engine::join(std::shared_ptr<Component> c) {
+  if (!c->startedInternal()) toStart_.push_back(c);
+  if (c->hasUpdateInternal()) updaters_.push_back(c);
+  live_.push_back(std::move(c));
 }
 
 bool Engine::inWorld(const GameObject* o) const {
@@ -156,7 +167,7 @@ bool Engine::inWorld(const GameObject* o) const {
 }
 
 void Engine::onComponentLive(Component* c) {
-  live_.push_back(c->shared_from_this());
+  join(c->shared_from_this());
   if (c->gameObject()->activeInHierarchy()) {
     c->runAwake();
     c->syncEnabledState();
@@ -168,7 +179,7 @@ void Engine::wakeTree(GameObject* root) {
   std::vector<Component*> comps;
   std::function<void(GameObject*)> collect = [&](GameObject* o) {
     for (auto& c : o->components()) {
-      live_.push_back(c);
+      join(c);
       comps.push_back(c.get());
     }
     for (auto& ch : o->children()) collect(ch.get());
@@ -199,12 +210,14 @@ GameObject* Engine::createObject(const std::string& name, GameObject* parent, bo
 void Engine::destroy(GameObject* o) {
   if (!o || o->destroyed()) return;
   o->markDestroyed();
+  liveDirty_ = true;
   pendingDestroy_.push_back(o->shared_from_this());
 }
 
 void Engine::destroy(Component* c) {
   if (!c || c->destroyed()) return;
   c->markDestroyed();
+  liveDirty_ = true;
   pendingDestroyComponents_.push_back(c->shared_from_this());
 }
 
@@ -259,8 +272,12 @@ void Engine::processDestroyed() {
     pendingDestroy_.clear();
     for (auto& o : objs) destroyNow(o.get());
   }
-  live_.erase(std::remove_if(live_.begin(), live_.end(), [](const std::shared_ptr<Component>& c) { return c->destroyed(); }),
-              live_.end());
+  if (!liveDirty_) return;  // nothing was destroyed: no sweep
+  liveDirty_ = false;
+  auto gone = [](const std::shared_ptr<Component>& c) { return c->destroyed(); };
+  std::erase_if(live_, gone);
+  std::erase_if(toStart_, gone);
+  std::erase_if(updaters_, gone);
 }
 
 void Engine::makePersistent(GameObject* o) {

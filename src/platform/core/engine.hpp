@@ -157,8 +157,21 @@ class Engine {
   void processDestroyed();
   // Runs fn, catching and logging anything it throws (what names the call).
   static void guarded(const char* what, const Component* c, const std::function<void()>& fn);
+  // The same without wrapping fn (the frame's every-component calls).
+  template <class F>
+  static void guard(const char* what, const Component* c, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& ex) {
+      logThrown(what, c, &ex);
+    } catch (...) {
+      logThrown(what, c, nullptr);
+    }
+  }
 
  private:
+  static void logThrown(const char* what, const Component* c, const std::exception* ex);
+  void join(std::shared_ptr<Component> c);  // joins live_ and the frame's lists
   void runStartsAndUpdates();
   void runPart(FramePart* part);
   std::vector<FramePart*> frameParts() const;
@@ -178,6 +191,10 @@ class Engine {
   AppInfo app_;
   Content content_;
   std::vector<std::shared_ptr<Component>> live_;
+  // In live_'s order: those not started yet, and those with an update.
+  std::vector<std::shared_ptr<Component>> toStart_;
+  std::vector<std::shared_ptr<Component>> updaters_;
+  bool liveDirty_ = false;  // something was destroyed since live_ was swept
   std::vector<std::shared_ptr<GameObject>> persistent_;
   std::vector<std::shared_ptr<GameObject>> pendingDestroy_;
   std::vector<std::shared_ptr<Component>> pendingDestroyComponents_;

@@ -18,16 +18,19 @@ GameObject::GameObject(std::string name) : id_(nextId++), name_(std::move(name))
 GameObject::~GameObject() { --alive; }
 int GameObject::liveCount() { return alive; }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refreshActiveInHierarchy() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // nothing below changes either
+  activeInHierarchy_ = now;
+  for (auto& ch : children_)
+    if (ch->parent_ == this) ch->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
   if (active == active_) return;
   const bool was = activeInHierarchy();
   active_ = active;
+  refreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now && Engine::exists() && Engine::current().inWorld(this)) propagateActivation(now);
 }
@@ -116,6 +119,7 @@ std::string GameObject::path() const {
 void GameObject::addChildInternal(std::shared_ptr<GameObject> c, int index) {
   c->parent_ = this;
   c->scene_ = nullptr;
+  c->refreshActiveInHierarchy();
   if (index < 0 || index > childCount()) index = childCount();
   children_.insert(children_.begin() + index, std::move(c));
 }
@@ -152,6 +156,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     self = shared_from_this();
   }
   parent_ = nullptr;
+  refreshActiveInHierarchy();
   if (newParent) {
     newParent->addChildInternal(self);
   } else if (Engine::exists() && Engine::current().activeScene()) {
@@ -175,24 +180,19 @@ Vec2 GameObject::parentSize() const {
 }
 
 Vec2 GameObject::anchorReference() const {
-  if (!parent_ || !parent_->hasRect_) return {0, 0};
+  if (anchoredAtParentOrigin()) return {0, 0};
   const LocalRect pr = parent_->localRect();
   const Vec2 amin{pr.x + rect_.anchorMin.x * pr.w, pr.y + rect_.anchorMin.y * pr.h};
   const Vec2 amax{pr.x + rect_.anchorMax.x * pr.w, pr.y + rect_.anchorMax.y * pr.h};
   return {amin.x + (amax.x - amin.x) * rect_.pivot.x, amin.y + (amax.y - amin.y) * rect_.pivot.y};
 }
 
-Vec3 GameObject::localPosition() const {
-  if (!hasRect_) return position_;
+Vec3 GameObject::rectLocalPosition() const {
   const Vec2 ref = anchorReference();
   return {ref.x + rect_.anchoredPosition.x, ref.y + rect_.anchoredPosition.y, position_.z};
 }
 
-void GameObject::setLocalPosition(Vec3 p) {
-  if (!hasRect_) {
-    position_ = p;
-    return;
-  }
+void GameObject::setRectLocalPosition(Vec3 p) {
   const Vec2 ref = anchorReference();
   rect_.anchoredPosition = {p.x - ref.x, p.y - ref.y};
   position_.z = p.z;

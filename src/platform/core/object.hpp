@@ -12,6 +12,8 @@
 namespace pf {
 
 class Component;
+template <class T>
+constexpr bool overridesUpdate();  // component.hpp
 class Scene;
 class Engine;
 
@@ -47,7 +49,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Active flags. Changing them runs enable/disable (and a first wake) on the
   // components below.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }  // kept up to date, read every frame
   void setActive(bool active);
 
   // Hierarchy.
@@ -68,8 +70,21 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string path() const;  // "Root/Child/Leaf"
 
   // Transform, local.
-  Vec3 localPosition() const;
-  void setLocalPosition(Vec3 p);
+  Vec3 localPosition() const {
+    if (!hasRect_) return position_;
+    if (anchoredAtParentOrigin()) return {rect_.anchoredPosition.x, rect_.anchoredPosition.y, position_.z};
+    return rectLocalPosition();
+  }
+  void setLocalPosition(Vec3 p) {
+    if (!hasRect_) {
+      position_ = p;
+    } else if (anchoredAtParentOrigin()) {
+      rect_.anchoredPosition = {p.x, p.y};
+      position_.z = p.z;
+    } else {
+      setRectLocalPosition(p);
+    }
+  }
   Vec3 localEuler() const { return euler_; }
   void setLocalEuler(Vec3 e) { euler_ = e; }
   Vec3 localScale() const { return scale_; }
@@ -130,6 +145,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T, class... Args>
   T* addComponent(Args&&... args) {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    c->setHasUpdateInternal(overridesUpdate<T>());
     T* raw = c.get();
     attach(std::move(c));
     return raw;
@@ -154,13 +170,26 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void propagateActivation(bool becameActive);
 
  private:
+  void refreshActiveInHierarchy();  // this object and everything below
   Vec2 parentSize() const;
   Vec2 anchorReference() const;  // in the parent's local units
+  // Anchored on the parent's pivot (the usual centred case), or with no parent
+  // rectangle: the anchor reference is the parent's origin whatever its size,
+  // so its rectangle need not be worked out.
+  bool anchoredAtParentOrigin() const {
+    if (!parent_ || !parent_->hasRect_) return true;
+    const Vec2 pp = parent_->rect_.pivot;
+    return rect_.anchorMin.x == pp.x && rect_.anchorMax.x == pp.x && rect_.anchorMin.y == pp.y &&
+           rect_.anchorMax.y == pp.y;
+  }
+  Vec3 rectLocalPosition() const;
+  void setRectLocalPosition(Vec3 p);
 
   std::uint64_t id_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;  // active_ of this object and every parent
   bool destroyed_ = false;
   bool hasRect_ = false;
   bool persistent_ = false;

@@ -1,7 +1,9 @@
 #include "platform/tween/ease.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <utility>
 #include <cmath>
 
 namespace pf {
@@ -36,9 +38,8 @@ const char* kNames[] = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
-}  // namespace
 
-float ease(Ease e, float t) {
+[[gnu::always_inline]] inline float curve(Ease e, float t) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
   const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
@@ -83,6 +84,26 @@ float ease(Ease e, float t) {
     case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
   }
   return t;
+}
+
+template <Ease E>
+float curveOf(float t) {
+  return curve(E, t);
+}
+
+template <int... I>
+constexpr std::array<EaseFn, sizeof...(I)> curveTable(std::integer_sequence<int, I...>) {
+  return {&curveOf<static_cast<Ease>(I)>...};
+}
+
+constexpr auto kCurves = curveTable(std::make_integer_sequence<int, static_cast<int>(Ease::InOutBounce) + 1>{});
+}  // namespace
+
+float ease(Ease e, float t) { return curve(e, t); }
+
+EaseFn easeFunction(Ease e) {
+  const auto i = static_cast<size_t>(e);
+  return i < kCurves.size() ? kCurves[i] : &curveOf<Ease::Linear>;
 }
 
 const char* easeName(Ease e) { return kNames[static_cast<int>(e)]; }

@@ -19,6 +19,9 @@ enum class Ease {
 };
 
 float ease(Ease e, float t);
+// The curve as a plain function, chosen once (a tween calls it every frame).
+using EaseFn = float (*)(float);
+EaseFn easeFunction(Ease e);
 // "outBack", "OutBack", "easeOutBack" all name the same curve; false if unknown.
 bool easeFromName(const std::string& name, Ease& out);
 const char* easeName(Ease e);

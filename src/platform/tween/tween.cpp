@@ -16,26 +16,41 @@ constexpr double kEps = 1e-6;
 
 Tween& Tween::delay(float s) {
   delay_ = std::max(0.0f, s);
+  activeAt_ = startTime_ + delay_;
   return *this;
 }
 Tween& Tween::ease(Ease e) {
   ease_ = e;
+  easeFn_ = easeFunction(e);
   curve_.reset();
+  if (begun_) settle();
   return *this;
 }
 Tween& Tween::ease(const AnimationCurve& c) {
   curve_ = std::make_shared<AnimationCurve>(c);
+  if (begun_) settle();
   return *this;
 }
 Tween& Tween::pingPong(int count) {
   loop_ = Loop::PingPong;
   loops_ = count;
+  if (begun_) settle();
   return *this;
 }
 Tween& Tween::loop(int count) {
   loop_ = Loop::Restart;
   loops_ = count;
+  if (begun_) settle();
   return *this;
+}
+
+void Tween::settle() {
+  activeAt_ = startTime_ + delay_;
+  plain_ = kind_ != Kind::Sprites && kind_ != Kind::Call && kind_ != Kind::Spline && duration_ > 0 && !curve_;
+  endless_ = loops_ < 0 && loop_ != Loop::Once;
+  const int loops = loop_ == Loop::Once ? 1 : std::max(1, loops_);
+  const double d = duration_;
+  total_ = loop_ == Loop::PingPong ? 2.0 * d * loops : d * loops;
 }
 Tween& Tween::speed(float s) {
   speed_ = s;
@@ -163,6 +178,8 @@ Tween& Tweens::add(Tween::Kind kind, GameObject* target, Vec3 to, float duration
   t->ownerKey_ = target;
   t->to_ = to;
   t->duration_ = std::max(0.0f, duration);
+  t->easeFn_ = easeFunction(Ease::Linear);
+  t->needsTarget_ = kind != Tween::Kind::Call && kind != Tween::Kind::Value && kind != Tween::Kind::Sprites;
   t->startTime_ = Engine::exists() ? Engine::current().logicalTime() : 0.0;
   Tween& ref = *t;
   tweens_.push_back(std::move(t));
@@ -186,10 +203,12 @@ void Tweens::begin(Tween& t, double /*now*/) {
   if (!t.hasFrom_) t.from_ = t.read();
   if (t.speed_ > 0) t.duration_ = t.measure() / t.speed_;
   t.lastFrame_ = -1;
+  t.settle();
 }
 
 void Tweens::finish(Tween& t, double end) {
   t.finished_ = true;
+  dirty_ = true;
   Scheduler& sch = Engine::current().scheduler();
   const double saved = sch.logicalNow();
   sch.setLogicalNow(end);
@@ -211,11 +230,36 @@ void Tweens::finish(Tween& t, double end) {
   sch.setLogicalNow(saved);
 }
 
-bool Tweens::advance(Tween& t, double now) {
+// A running tween between two values, mid-way: the same sums as
+// advanceFully's, without the cases that cannot apply.
+inline bool Tweens::advance(Tween& t, double now) {
+  if (t.plain_) {
+    const double elapsed = now - t.activeAt_;
+    if (elapsed >= 0 && (t.endless_ || elapsed + kEps < t.total_) && (!t.needsTarget_ || t.target_)) {
+      const double cycles = elapsed / t.duration_;
+      if (cycles < 4.0e18) {
+        const long long count = static_cast<long long>(cycles);
+        float p = static_cast<float>(cycles - static_cast<double>(count));
+        if (t.loop_ == Tween::Loop::PingPong && (count & 1) == 1) p = 1 - p;
+        const float e = t.easeFn_(p);
+        if (t.kind_ == Tween::Kind::Value) {
+          if (t.onUpdate_) t.onUpdate_(t.from_.x + (t.to_.x - t.from_.x) * e);
+        } else {
+          t.apply(t.from_ + (t.to_ - t.from_) * e);
+        }
+        return false;
+      }
+    }
+  }
+  return advanceFully(t, now);
+}
+
+bool Tweens::advanceFully(Tween& t, double now) {
   const double activeAt = t.startTime_ + t.delay_;
   if (now + kEps < activeAt) return false;
-  if (t.kind_ != Tween::Kind::Call && t.kind_ != Tween::Kind::Value && t.kind_ != Tween::Kind::Sprites && !t.target_) {
+  if (t.needsTarget_ && !t.target_) {
     t.cancelled_ = true;  // its object is gone
+    dirty_ = true;
     return false;
   }
   if (!t.begun_) {
@@ -226,9 +270,8 @@ bool Tweens::advance(Tween& t, double now) {
     sch.setLogicalNow(saved);
   }
   const double d = t.duration_;
-  const bool endless = t.loops_ < 0 && t.loop_ != Tween::Loop::Once;
-  const int loops = t.loop_ == Tween::Loop::Once ? 1 : std::max(1, t.loops_);
-  const double total = t.loop_ == Tween::Loop::PingPong ? 2.0 * d * loops : d * loops;
+  const bool endless = t.endless_;
+  const double total = t.total_;
   const double elapsed = std::max(0.0, now - activeAt);
 
   if (t.kind_ == Tween::Kind::Sprites) {
@@ -240,7 +283,7 @@ bool Tweens::advance(Tween& t, double now) {
     const double frameTime = d / n;
     long idx = frameTime > 0 ? static_cast<long>(std::floor((elapsed + kEps) / frameTime)) : n;
     bool ended = false;
-    if (!endless && idx >= static_cast<long>(n) * loops) {
+    if (!endless && idx >= static_cast<long>(n) * (t.loop_ == Tween::Loop::Once ? 1 : std::max(1, t.loops_))) {
       idx = n - 1;
       ended = true;
     } else {
@@ -267,13 +310,17 @@ bool Tweens::advance(Tween& t, double now) {
   if (t.kind_ == Tween::Kind::Call) return false;
   float p = 1;
   if (d > 0) {
-    const double cycles = elapsed / d;
-    const double whole = std::floor(cycles);
+    const double cycles = elapsed / d;  // not negative
+    // Whole cycles by truncation (floor for what is not negative), far below
+    // where a 64-bit count runs out.
+    const bool small = cycles < 4.0e18;
+    const long long count = small ? static_cast<long long>(cycles) : 0;
+    const double whole = small ? static_cast<double>(count) : std::floor(cycles);
     float frac = static_cast<float>(cycles - whole);
-    if (t.loop_ == Tween::Loop::PingPong && static_cast<long long>(whole) % 2 == 1) frac = 1 - frac;
+    if (t.loop_ == Tween::Loop::PingPong && (small ? (count & 1) == 1 : std::fmod(whole, 2.0) == 1.0)) frac = 1 - frac;
     p = frac;
   }
-  const float e = t.curve_ ? t.curve_->evaluate(p) : pf::ease(t.ease_, p);
+  const float e = t.curve_ ? t.curve_->evaluate(p) : t.easeFn_(p);
   if (t.kind_ == Tween::Kind::Spline && t.spline_) {
     t.apply(t.spline_->point(e));
   } else {
@@ -290,6 +337,7 @@ void Tweens::step(double now) {
     if (t->cancelled_ || t->finished_ || t->waiting_) continue;
     if (t->sequence_ && t->sequence_->cancelled_) {
       t->cancelled_ = true;
+      dirty_ = true;
       continue;
     }
     advance(*t, now);
@@ -299,7 +347,10 @@ void Tweens::step(double now) {
 }
 
 void Tweens::compact() {
-  if (depth_ > 0) return;
+  // Only after something ended or was cancelled: a frame of running tweens
+  // has nothing to sweep.
+  if (depth_ > 0 || !dirty_) return;
+  dirty_ = false;
   // A cancelled step takes the rest of its sequence with it.
   for (auto& t : tweens_)
     if (t->cancelled_ && t->sequence_) t->sequence_->cancelled_ = true;
@@ -322,6 +373,7 @@ void Tweens::compact() {
 
 void Tweens::cancel(GameObject* o) {
   if (!o) return;
+  dirty_ = true;
   for (auto& t : tweens_)
     if (!t->finished_ && (t->targetKey_ == o || t->ownerKey_ == o)) {
       // A step that has not begun is only cancelled with its sequence's owner.
@@ -335,6 +387,7 @@ void Tweens::cancel(GameObject* o) {
 }
 
 void Tweens::cancel(int id) {
+  dirty_ = true;
   for (auto& t : tweens_)
     if (t->id_ == id) {
       t->cancelled_ = true;

@@ -70,6 +70,7 @@ class Tween {
   Tween() = default;
   Vec3 read() const;
   void apply(Vec3 v);
+  void settle();  // works out what the frame needs from the loop settings
   float measure() const;  // distance for speed()
 
   int id_ = 0;
@@ -83,6 +84,13 @@ class Tween {
   float delay_ = 0;
   float speed_ = 0;
   Ease ease_ = Ease::Linear;
+  EaseFn easeFn_ = nullptr;
+  // Settled when it begins (and when its loops change after that).
+  bool needsTarget_ = false;  // it moves an object: ends when the object goes
+  bool plain_ = false;  // begun, and eases between two values on a named curve (the quick path)
+  bool endless_ = false;
+  double activeAt_ = 0;  // when its delay is over
+  double total_ = 0;  // seconds from the end of the delay to the end
   std::shared_ptr<AnimationCurve> curve_;
   Loop loop_ = Loop::Once;
   int loops_ = 1;
@@ -143,6 +151,7 @@ class Tweens : public FramePart {
   friend class Sequence;
   void begin(Tween& t, double now);
   bool advance(Tween& t, double now);  // true when it ended
+  bool advanceFully(Tween& t, double now);  // every case; advance takes the running ones
   void finish(Tween& t, double end);
   void compact();
 
@@ -150,6 +159,7 @@ class Tweens : public FramePart {
   std::vector<std::unique_ptr<Sequence>> sequences_;
   int nextId_ = 1;
   int depth_ = 0;
+  bool dirty_ = false;  // something ended or was cancelled since the last sweep
 };
 
 namespace tween {

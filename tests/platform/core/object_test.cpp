@@ -57,6 +57,30 @@ TEST_F(Objects, StretchedChildOfAnOffCentrePivotSitsOnItsAnchors) {
   EXPECT_EQ(eyes->localPosition(), (Vec3{100, 50, 0}));  // the centre of the logo's rectangle
 }
 
+TEST_F(Objects, LocalPositionRoundTripsWhereverTheAnchorsSit) {
+  struct Case {
+    const char* what;
+    Vec2 parentPivot, anchorMin, anchorMax;
+    Vec2 reference;  // the anchor point in the parent's units (parent 200 x 100)
+  };
+  for (const Case& c : {Case{"centred on a centred parent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}},
+                        Case{"centred on a corner pivot", {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}},
+                        Case{"on the parent's corner pivot", {1, 1}, {1, 1}, {1, 1}, {0, 0}},
+                        Case{"top edge of a centred parent", {0.5f, 0.5f}, {0.5f, 1}, {0.5f, 1}, {0, 50}},
+                        Case{"stretched across", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 0}}}) {
+    GameObject* parent = engine->createObject("Parent", nullptr, true);
+    parent->rectTransform().pivot = c.parentPivot;
+    parent->setSize({200, 100});
+    GameObject* child = engine->createObject("Child", parent, true);
+    child->rectTransform().anchorMin = c.anchorMin;
+    child->rectTransform().anchorMax = c.anchorMax;
+    child->setLocalPosition({30, -20, 4});
+    EXPECT_EQ(child->localPosition(), (Vec3{30, -20, 4})) << c.what;
+    EXPECT_EQ(child->anchoredPosition(), (Vec2{30 - c.reference.x, -20 - c.reference.y})) << c.what;
+    destroy(parent);
+  }
+}
+
 TEST_F(Objects, SiblingOrderAndLookups) {
   GameObject* canvas = engine->find("Canvas");
   EXPECT_EQ(right->siblingIndex(), 1);

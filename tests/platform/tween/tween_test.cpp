@@ -172,6 +172,50 @@ struct EaseCase {
   float at;
   float want;
 };
+TEST_F(Tweening, LoopsWrapExactlyOnTheirCycle) {
+  // Steps of 1/64 s land exactly on the quarter-second cycle.
+  const float dt = 1.0f / 64;
+  struct Case {
+    const char* what;
+    bool pingPong;
+    std::vector<std::pair<double, float>> seen;  // time, value
+  };
+  for (const Case& c : {Case{"restart", false, {{0.125, 0.5f}, {0.25, 0.0f}, {0.375, 0.5f}, {0.5, 0.0f}}},
+                        Case{"ping-pong", true, {{0.125, 0.5f}, {0.25, 1.0f}, {0.375, 0.5f}, {0.5, 0.0f}}}}) {
+    engine.reset();  // a fresh engine and scene per case
+    SetUp();
+    float v = -1;
+    Tween& t = tween::value(a, 0, 1, 0.25f, [&](float x) { v = x; });
+    if (c.pingPong)
+      t.pingPong(-1);
+    else
+      t.loop(-1);
+    double now = 0;
+    for (auto [at, want] : c.seen) {
+      engine->advance(at - now, dt);
+      now = at;
+      EXPECT_EQ(v, want) << c.what << " at " << at;
+    }
+  }
+}
+
+TEST_F(Tweening, SettingsChangedWhileRunningTakeOverAtOnce) {
+  const float dt = 1.0f / 64;
+  float v = -1;
+  Tween& t = tween::value(a, 0, 1, 1, [&](float x) { v = x; });
+  engine->advance(0.5, dt);
+  EXPECT_EQ(v, 0.5f);
+  t.ease(Ease::InQuad);
+  engine->advance(dt, dt);
+  EXPECT_FLOAT_EQ(v, ease(Ease::InQuad, 0.5f + dt));
+  t.ease(Ease::Linear).pingPong(-1);  // no longer ends at 1 s: comes back
+  engine->advance(0.75 - dt, dt);
+  EXPECT_FLOAT_EQ(v, 0.75f);
+  engine->advance(0.5, dt);
+  EXPECT_FLOAT_EQ(v, 0.25f);  // 1.75 s: three quarters of the way back
+  EXPECT_EQ(pf::Tweens::current().count(), 1);
+}
+
 TEST(Ease, CurvesHitTheirKnownValues) {
   for (auto c : {EaseCase{Ease::Linear, 0.3f, 0.3f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
                  EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::InOutCubic, 0.5f, 0.5f},
