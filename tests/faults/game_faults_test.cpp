@@ -3,6 +3,8 @@
 // settings, and damaged assets. The game runs on in every case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -173,7 +175,11 @@ TEST_F(GameFaults, ADamagedSoundIsRefusedWithOneLine) {
   shadowAssets();
   EXPECT_EQ(pf::Resources::clip("Sounds/fuzzed"), nullptr);
   EXPECT_EQ(pf::Resources::clip("Sounds/missing-altogether"), nullptr);
-  EXPECT_TRUE(pf::Log::contains("Unreadable sound: Sounds/fuzzed"));
+  const auto& lines = pf::Log::lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("Sounds/fuzzed") != std::string::npos; }),
+            1)
+      << lastLog();
   EXPECT_TRUE(pf::Log::contains("Missing sound: Sounds/missing-altogether"));
 }
 
