@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
   pf::Options opt;
   std::string error;
-  if (!pf::parseOptions(static_cast<int>(words.size()), argv.data(), opt, error)) return 0;
+  if (!pf::parseOptions(static_cast<int>(words.size()), argv.data(), opt, &error)) return 0;
   for (auto& [k, v] : opt.settings) pf::Settings::setString(k, v);
   pf::Settings::setDeployment(pf::ads::AdKeys::kModes, opt.ads);
   pf::ads::fillMode(pf::ads::Network::Primary);

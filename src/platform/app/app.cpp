@@ -145,7 +145,7 @@ int finishAutoplay(Engine& engine, const Autoplayer& player, const Options& opt)
 int runApp(int argc, char** argv, const GameHooks& hooks) {
   Options opt;
   std::string error;
-  if (!parseOptions(argc, argv, opt, error)) {
+  if (!parseOptions(argc, argv, opt, &error)) {
     std::fprintf(stderr, "%s\n%s", error.c_str(), usage(hooks.app.name).c_str());
     return 2;
   }

@@ -79,7 +79,8 @@ std::string usage(const std::string& program) {
          "                          video=finish|skip|fail|none; off: no ad at all\n";
 }
 
-bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+namespace {
+bool parseInto(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -191,6 +192,14 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return false;
   }
   return true;
+}
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& out, std::string* why) {
+  std::string error;
+  if (parseInto(argc, argv, out, error)) return true;
+  if (why) *why = error;
+  return false;
 }
 
 void keepPicturesInDataFolder(const Options& opt) {

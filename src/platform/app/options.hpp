@@ -36,8 +36,8 @@ struct Options {
   bool help = false;
 };
 
-// Parses argv; on a bad option returns false with a message.
-bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// Parses argv; on a bad option returns false with what is wrong in *why.
+bool parseOptions(int argc, char** argv, Options& out, std::string* why = nullptr);
 std::string usage(const std::string& program);
 
 // For this run only (never stored): a headless run with its own data folder

@@ -48,7 +48,10 @@ class FolderLock {
 
 }  // namespace
 
-std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size) {
+namespace {
+
+// What failed, or nothing.
+std::string writeAt(int dirfd, const std::string& name, const void* data, std::size_t size) {
   // A name of its own for every write (process and count), so writers never
   // share or remove each other's temporary file, and nothing already there
   // under an old name (a folder, a link) stands in the way.
@@ -93,6 +96,17 @@ std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void
   return {};
 }
 
+bool reported(const std::string& failure, std::string* why) {
+  if (!failure.empty() && why) *why = failure;
+  return failure.empty();
+}
+
+}  // namespace
+
+bool writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size, std::string* why) {
+  return reported(writeAt(dirfd, name, data, size), why);
+}
+
 void removeStaleTemporaries(const std::string& dir, const std::string& name) {
   Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirfd.get() < 0) return;
@@ -134,11 +148,11 @@ std::string homeDir() {
   return {};
 }
 
-std::string writeFileAtomically(const std::string& dir, const std::string& name, const void* data,
-                                std::size_t size) {
+bool writeFileAtomically(const std::string& dir, const std::string& name, const void* data, std::size_t size,
+                         std::string* why) {
   Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.get() < 0) return "cannot open folder " + dir + ": " + errnoText(errno);
-  return writeFileAtomicallyAt(d.get(), name, data, size);
+  if (d.get() < 0) return reported("cannot open folder " + dir + ": " + errnoText(errno), why);
+  return writeFileAtomicallyAt(d.get(), name, data, size, why);
 }
 
 }  // namespace pf

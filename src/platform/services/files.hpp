@@ -33,12 +33,13 @@ std::string errnoText(int err);
 // Replaces DIR/NAME so that a reader sees the old or the new content, never a
 // mix: writes DIR/NAME.tmp-PID-N (a name of its own), fsyncs it, renames it
 // over NAME and fsyncs DIR, all under an exclusive flock on DIR, so several
-// writers (threads or processes) take turns. Returns an empty text on
-// success, otherwise what failed.
-std::string writeFileAtomically(const std::string& dir, const std::string& name, const void* data,
-                                std::size_t size);
+// writers (threads or processes) take turns. False when it failed, with what
+// failed in *why.
+bool writeFileAtomically(const std::string& dir, const std::string& name, const void* data, std::size_t size,
+                         std::string* why = nullptr);
 // The same inside an open folder.
-std::string writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size);
+bool writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data, std::size_t size,
+                           std::string* why = nullptr);
 
 // Removes DIR/NAME.tmp-PID-N files of writers no longer running (and an old
 // DIR/NAME.tmp over a minute old), holding the folder's lock so no live writer

@@ -173,8 +173,8 @@ void save() {
   }
   // Every key and text is UTF-8 (store() refuses others), so the file holds exactly what memory does.
   std::string text = j.dump(2) + "\n";
-  std::string err = writeFileAtomically(s.dir, kFileName, text.data(), text.size());
-  if (err.empty()) {
+  std::string err;
+  if (writeFileAtomically(s.dir, kFileName, text.data(), text.size(), &err)) {
     s.writeFailureLogged = false;
     browser::persistFiles();
   } else if (!s.writeFailureLogged) {

@@ -250,8 +250,8 @@ bool Storage::writeAllBytes(const std::string& path, const std::vector<unsigned 
               errnoText(errno));
     return false;
   }
-  std::string err = writeFileAtomicallyAt(dir.get(), m->parts.back(), bytes.data(), bytes.size());
-  if (!err.empty()) {
+  std::string err;
+  if (!writeFileAtomicallyAt(dir.get(), m->parts.back(), bytes.data(), bytes.size(), &err)) {
     Log::warn("storage: cannot write " + printable(path) + ": " + err);
     return false;
   }

@@ -64,7 +64,7 @@ TEST(RecordReplayOptions, AReplayRunsHeadlessAndAlone) {
     for (auto& a : all) argv.push_back(a.data());
     Options opt;
     std::string error;
-    EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), opt, error), c.ok) << all.back() << ": " << error;
+    EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), opt, &error), c.ok) << all.back() << ": " << error;
     if (c.ok && !opt.replay.empty()) {
       EXPECT_TRUE(opt.headless);
     }
@@ -108,7 +108,7 @@ TEST(SetOption, OneRuleForWholeNumbersAtBothEndsAndForTexts) {
     char* argv[] = {program.data(), flag.data(), value.data()};
     Options o;
     std::string error;
-    EXPECT_EQ(parseOptions(3, argv, o, error), c.error.empty());
+    EXPECT_EQ(parseOptions(3, argv, o, &error), c.error.empty());
     EXPECT_EQ(error, c.error);
     if (c.error.empty()) {
       ASSERT_EQ(o.settings.size(), 1u);
