@@ -17,6 +17,7 @@
 #include "platform/app/driver.hpp"
 #include "platform/app/options.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/app/timings.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -221,6 +222,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
     Audio::init(opt.headless);
 
+    if (!opt.timings.empty()) {
+      Timings& timings = engine.service<Timings>();
+      timings.on = true;
+      timings.file = opt.timings;
+    }
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
@@ -239,7 +245,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       const double limit = opt.seconds >= 0 ? opt.seconds : 1e300;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
         if (player) player->beforeFrame(opt.step);
-        engine.step(opt.step);
+        timedStep(engine, opt.step);
         if (player) {
           player->afterFrame();
           if (player->done() || !player->failure().empty()) break;
@@ -257,7 +263,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         last = now;
         if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
         if (player && !player->done() && player->failure().empty()) player->beforeFrame(dt);
-        engine.step(dt);
+        timedStep(engine, dt);
         if (player) player->afterFrame();
         renderer->present();
         // Without vsync, hold the target frame rate.
@@ -269,6 +275,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         }
       }
       if (player) status = finishAutoplay(engine, *player, opt);
+    }
+    if (auto* timings = engine.findService<Timings>(); timings && !timings->write()) {
+      std::fprintf(stderr, "cannot write %s\n", opt.timings.c_str());
+      if (status == 0) status = 1;
     }
     frames.renderer = nullptr;
     engine.frame.render = nullptr;

@@ -39,7 +39,8 @@ std::string usage(const std::string& program) {
          "  --sessions N            autoplay: whole sessions to play (default 1)\n"
          "  --screenshots DIR       autoplay: write one picture per step into DIR\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
-         "                          video=finish|skip|fail|none; off: no ad at all\n";
+         "                          video=finish|skip|fail|none; off: no ad at all\n"
+         "  --timings FILE          write load and frame times of the run to FILE (benchmarks)\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -72,6 +73,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.outGiven = true;
     }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--timings") { if (!value(o.timings)) return false; }
     else if (a == "--data") { if (!value(o.dataDir)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
     else if (a == "--ads") {

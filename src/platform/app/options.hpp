@@ -27,6 +27,7 @@ struct Options {
   bool autoplay = false;  // the game plays itself
   int sessions = 0;       // autoplay: whole sessions to play; 0: one headless, endless in a window
   std::string screenshots;  // autoplay: one picture per step into this folder
+  std::string timings;  // wall-clock figures of the run into this file (benchmarks)
   bool help = false;
 };
 

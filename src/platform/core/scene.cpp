@@ -491,6 +491,7 @@ bool buildSceneFrom(const std::string& file, const std::string& text, std::vecto
 }  // namespace
 
 bool SceneManager::loadNow(const std::string& name, LoadHow how) {
+  loadStartedAt_ = std::chrono::steady_clock::now();
   const std::string file = "Scenes/" + name + ".json";
   int index = buildIndexOf(name);
   auto text = contentText(file);

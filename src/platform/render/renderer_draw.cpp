@@ -148,6 +148,12 @@ bool Renderer::offFrame(const Corners& corners) const {
 
 bool Renderer::clipEmpty() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
 
+void Renderer::prepare(const Sprite& sprite) {
+  Atlas::Place place;
+  if (atlas_ && atlas_->place(sprite, place, [this] { flush(); })) return;
+  sprite.texture(renderer_);
+}
+
 void Renderer::drawQuad(const QuadOp& op) {
   if (op.color.a <= 0 || offFrame(op.corners)) return;
   Atlas::Place place;
@@ -293,7 +299,7 @@ void Renderer::endGroup() {
       float sx = 0, sy = 0, sw = 0, sh = 0;
       std::vector<PixelRect> whole;
       const std::vector<PixelRect>* rects = &whole;
-      if (m.sprite && m.sprite->surface()) {
+      if (m.sprite && m.sprite->hasPixels()) {
         rects = &m.sprite->opaqueRects();
         sw = static_cast<float>(m.sprite->width());
         sh = static_cast<float>(m.sprite->height());

@@ -20,9 +20,14 @@
 namespace pf {
 namespace {
 // The engine's resources: where to look and what is loaded already.
+struct CachedSprite {
+  SpritePtr sprite;
+  std::uint64_t used = 0;  // when it was last asked for
+};
 struct Cache {
   std::vector<std::string> roots;
-  std::map<std::string, SpritePtr> sprites;
+  std::map<std::string, CachedSprite> sprites;
+  std::uint64_t clock = 0;
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
   Cache() {
@@ -83,25 +88,66 @@ std::optional<std::string> Resources::locate(const std::string& path, const std:
   return std::nullopt;
 }
 
-SpritePtr Resources::sprite(const std::string& path) {
+SDL_Surface* Resources::decodePicture(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(s);
+  return rgba;
+}
+
+SpritePtr Resources::adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels) {
   Cache& c = cache();
-  if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
+  auto sp = std::make_shared<const Sprite>(path, pixels, [file] { return decodePicture(file); });
+  c.sprites[path] = {sp, ++c.clock};
+  keepCacheWithinBound();
+  return sp;
+}
+
+SpritePtr Resources::cachedSprite(const std::string& path) {
+  Cache& c = cache();
+  auto it = c.sprites.find(path);
+  if (it == c.sprites.end()) return nullptr;
+  it->second.used = ++c.clock;
+  return it->second.sprite;
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+  if (SpritePtr hit = cachedSprite(path)) return hit;
   auto file = locate(path, {".svg", ".png"});
   if (!file) {
     if (safePath(path)) Log::error("Missing sprite: " + path);
     return nullptr;
   }
-  SDL_Surface* s = IMG_Load(file->c_str());
-  if (!s) {
+  SDL_Surface* rgba = decodePicture(*file);
+  if (!rgba) {
     Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
-  auto sp = std::make_shared<const Sprite>(path, rgba);
-  c.sprites[path] = sp;
-  return sp;
+  return adoptPicture(path, *file, rgba);
+}
+
+std::size_t Resources::unusedSpriteBytes() {
+  std::size_t total = 0;
+  for (auto& [path, entry] : cache().sprites)
+    if (entry.sprite.use_count() == 1) total += entry.sprite->bytes();
+  return total;
+}
+
+void Resources::keepCacheWithinBound() {
+  // Pictures nobody holds are kept for a quick revisit, oldest dropped first
+  // beyond the bound; pictures in use are never dropped.
+  Cache& c = cache();
+  std::size_t unused = unusedSpriteBytes();
+  while (unused > kUnusedSpriteBytes) {
+    auto oldest = c.sprites.end();
+    for (auto it = c.sprites.begin(); it != c.sprites.end(); ++it)
+      if (it->second.sprite.use_count() == 1 && (oldest == c.sprites.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == c.sprites.end()) break;
+    unused -= oldest->second.sprite->bytes();
+    c.sprites.erase(oldest);
+  }
 }
 
 std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {
