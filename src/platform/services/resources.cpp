@@ -100,7 +100,7 @@ SpritePtr Resources::adoptPicture(const std::string& path, const std::string& fi
   Cache& c = cache();
   auto sp = std::make_shared<const Sprite>(path, pixels, [file] { return decodePicture(file); });
   c.sprites[path] = {sp, ++c.clock};
-  keepCacheWithinBound();
+  keepCacheWithinBound(sp.get());
   return sp;
 }
 
@@ -134,15 +134,17 @@ std::size_t Resources::unusedSpriteBytes() {
   return total;
 }
 
-void Resources::keepCacheWithinBound() {
+void Resources::keepCacheWithinBound(const Sprite* fresh) {
   // Pictures nobody holds are kept for a quick revisit, oldest dropped first
-  // beyond the bound; pictures in use are never dropped.
+  // beyond the bound; pictures in use are never dropped. The fresh one counts
+  // as unused (its caller may let go of it at once) but is never the one dropped.
   Cache& c = cache();
-  std::size_t unused = unusedSpriteBytes();
+  std::size_t unused = unusedSpriteBytes() + fresh->bytes();
   while (unused > kUnusedSpriteBytes) {
     auto oldest = c.sprites.end();
     for (auto it = c.sprites.begin(); it != c.sprites.end(); ++it)
-      if (it->second.sprite.use_count() == 1 && (oldest == c.sprites.end() || it->second.used < oldest->second.used))
+      if (it->second.sprite.use_count() == 1 && it->second.sprite.get() != fresh &&
+          (oldest == c.sprites.end() || it->second.used < oldest->second.used))
         oldest = it;
     if (oldest == c.sprites.end()) break;
     unused -= oldest->second.sprite->bytes();

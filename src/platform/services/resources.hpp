@@ -62,7 +62,7 @@ class Resources {
   static void clearCache();
 
  private:
-  static void keepCacheWithinBound();
+  static void keepCacheWithinBound(const Sprite* fresh);
 };
 
 }  // namespace pf
