@@ -169,6 +169,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     Engine engine;
     engine.app() = hooks.app;
     Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+    // Pictures rasterised in an earlier run are read back instead (bounded, checked).
+    if (!Settings::dir().empty()) Resources::setPictureCache(Settings::dir() + "/picture-cache");
     for (auto& [k, v] : opt.settings) {
       if (isInteger(v))
         Settings::setInt(k, std::stoi(v));

@@ -48,7 +48,10 @@ void Timings::step(Engine& engine, float dt) {
     SceneFigures& f = scenes_[name];
     if (firstOfScene) {
       const double load = std::chrono::duration<double, std::milli>(end - scenes.loadStartedAt()).count();
-      if (f.visits == 0) f.firstLoadMs = load;
+      if (f.visits == 0) {
+        f.firstLoadMs = load;
+        f.firstFrameMs = ms;
+      }
       f.worstLoadMs = std::max(f.worstLoadMs, load);
       ++f.visits;
     } else {
@@ -70,7 +73,7 @@ bool Timings::write() const {
   nlohmann::json j;
   nlohmann::json scenes = nlohmann::json::object();
   for (const auto& [name, f] : scenes_)
-    scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs},
+    scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs}, {"firstFrameMs", f.firstFrameMs},
                     {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt}};
   j["scenes"] = scenes;
   j["firstFrameMs"] = firstFrameMs_;

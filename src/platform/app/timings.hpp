@@ -20,6 +20,7 @@ class Timings {
     int visits = 0;
     double firstLoadMs = -1;  // file to the end of the first frame, first visit
     double worstLoadMs = 0;   // the same, over every visit
+    double firstFrameMs = -1;  // of the first visit's load, its first frame alone
     double busiestFrameMs = 0;
     double busiestAt = 0;  // game seconds since the scene loaded
     std::int64_t frames = 0;

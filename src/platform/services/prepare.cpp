@@ -80,13 +80,13 @@ void ScenePreparer::begin(const std::string& scene) {
     if (auto file = Resources::locate(path, {".svg", ".png"})) jobs.emplace_back(path, *file);
   }
   expected_ = jobs.size();
-  if (!jobs.empty()) worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs));
+  if (!jobs.empty()) worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs), Resources::pictureCache());
 }
 
-void ScenePreparer::work(std::vector<std::pair<std::string, std::string>> jobs) {
+void ScenePreparer::work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir) {
   for (auto& [path, file] : jobs) {
     if (stop_) return;
-    SDL_Surface* pixels = Resources::decodePicture(file);
+    SDL_Surface* pixels = Resources::decodePicture(file, cacheDir);
     std::lock_guard<std::mutex> hold(mutex_);
     ready_.push_back({path, file, pixels});
   }

@@ -63,7 +63,7 @@ class ScenePreparer {
     SDL_Surface* pixels = nullptr;
   };
   void stopWorker();
-  void work(std::vector<std::pair<std::string, std::string>> jobs);
+  void work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir);
 
   std::string scene_;
   std::vector<std::string> pictures_, sounds_;

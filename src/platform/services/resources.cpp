@@ -16,6 +16,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/services/picture_cache.hpp"
 
 namespace pf {
 namespace {
@@ -28,6 +29,7 @@ struct Cache {
   std::vector<std::string> roots;
   std::map<std::string, CachedSprite> sprites;
   std::uint64_t clock = 0;
+  std::string pictureCacheDir;  // "" : every picture is decoded from its file
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
   Cache() {
@@ -88,17 +90,23 @@ std::optional<std::string> Resources::locate(const std::string& path, const std:
   return std::nullopt;
 }
 
-SDL_Surface* Resources::decodePicture(const std::string& file) {
+void Resources::setPictureCache(const std::string& dir) { cache().pictureCacheDir = dir; }
+const std::string& Resources::pictureCache() { return cache().pictureCacheDir; }
+
+SDL_Surface* Resources::decodePicture(const std::string& file, const std::string& cacheDir) {
+  if (SDL_Surface* kept = PictureCache::load(cacheDir, file)) return kept;
   SDL_Surface* s = IMG_Load(file.c_str());
   if (!s) return nullptr;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
+  if (rgba) PictureCache::store(cacheDir, file, rgba);
   return rgba;
 }
 
 SpritePtr Resources::adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels) {
   Cache& c = cache();
-  auto sp = std::make_shared<const Sprite>(path, pixels, [file] { return decodePicture(file); });
+  auto sp = std::make_shared<const Sprite>(path, pixels,
+                                           [file, dir = c.pictureCacheDir] { return decodePicture(file, dir); });
   c.sprites[path] = {sp, ++c.clock};
   keepCacheWithinBound(sp.get());
   return sp;
@@ -119,7 +127,7 @@ SpritePtr Resources::sprite(const std::string& path) {
     if (safePath(path)) Log::error("Missing sprite: " + path);
     return nullptr;
   }
-  SDL_Surface* rgba = decodePicture(*file);
+  SDL_Surface* rgba = decodePicture(*file, cache().pictureCacheDir);
   if (!rgba) {
     Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
     return nullptr;

@@ -36,9 +36,13 @@ class Resources {
   static SpritePtr sprite(const std::string& path);
   // The cached picture, or null (nothing is loaded).
   static SpritePtr cachedSprite(const std::string& path);
-  // Decodes a picture file into 32-bit RGBA pixels; null when it can't. Safe on
-  // any thread (it touches no engine state).
-  static SDL_Surface* decodePicture(const std::string& file);
+  // Decodes a picture file into 32-bit RGBA pixels, through the picture cache
+  // in cacheDir when there is one; null when it can't. Safe on any thread (it
+  // touches no engine state).
+  static SDL_Surface* decodePicture(const std::string& file, const std::string& cacheDir = "");
+  // Where decoded pictures are kept between runs ("" : nowhere, the default).
+  static void setPictureCache(const std::string& dir);
+  static const std::string& pictureCache();
   // Caches pixels decoded from file (elsewhere, say on a worker thread) as the
   // picture at path, and returns it.
   static SpritePtr adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels);
