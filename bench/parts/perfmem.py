@@ -81,16 +81,19 @@ def memory(out):
         _, floor_peak, _ = run_measured([FLOOR, PICTURE, str(frames)])
         rows += [row("peak_rss_mb", peak, "MB"), row("peak_rss_floor_mb", floor_peak, "MB"),
                  row("peak_rss_over_floor", peak / floor_peak, "ratio")]
-        # Growth over ten minutes of game time (two in a quick run) at the
+        # Growth over ten minutes of game time (five in a quick run) at the
         # normal 1/60 s step, every frame drawn: growth comes from frames and
         # scene loads, so game time at the real frame rate is what counts.
-        seconds = 120 if QUICK else 600
+        # Warm-up is the first whole session (about 130 s): until then every
+        # scene is new.
+        seconds = 300 if QUICK else 750
+        warmup = 150
         t = os.path.join(tmp, "long.json")
         _, _, status = run_measured(game("--autoplay", "--sessions", "10000", "--seconds", str(seconds),
                                          "--timings", t, data=os.path.join(tmp, "long")))
         rss = json.load(open(t))["rssMb"]
-        warm = [mb for s, mb in rss if s >= 60] or [rss[-1][1]]
-        name = "rss_growth_10min_mb" if not QUICK else "rss_growth_2min_mb"
+        warm = [mb for s, mb in rss if s >= warmup] or [rss[-1][1]]
+        name = "rss_growth_10min_mb" if not QUICK else "rss_growth_2_5min_mb"
         rows += [row(name, rss[-1][1] - warm[0], "MB"), row("rss_after_warmup_mb", warm[0], "MB"),
                  row("rss_end_mb", rss[-1][1], "MB")]
     json.dump(rows, open(out, "w"), indent=1)
@@ -103,17 +106,23 @@ def scene_key(name):
 
 def scenes(out):
     rows = []
-    rounds = 1 if QUICK else 3
-    loads, busiest = {}, {}
+    # The first round starts with an empty data folder (nothing rasterised
+    # yet: a first start after installing); later rounds reuse it, as every
+    # later start of the game does.
+    rounds = 2 if QUICK else 4
+    loads, busiest, cold = {}, {}, {}
     with tempfile.TemporaryDirectory() as tmp:
+        data = os.path.join(tmp, "data")
         for i in range(rounds):
             t = os.path.join(tmp, "s%d.json" % i)
-            _, _, status = run_measured(game("--autoplay", "--sessions", "1", "--timings", t,
-                                             data=os.path.join(tmp, "d%d" % i)))
+            _, _, status = run_measured(game("--autoplay", "--sessions", "1", "--timings", t, data=data))
             if status != 0:
                 raise SystemExit("autoplay session failed")
             for name, s in json.load(open(t))["scenes"].items():
-                loads.setdefault(name, []).append(s["firstLoadMs"])
+                if i == 0:
+                    cold[name] = s["firstLoadMs"]
+                else:
+                    loads.setdefault(name, []).append(s["firstLoadMs"])
                 busiest.setdefault(name, []).append(s["busiestFrameMs"])
             # The decoration scene at its busiest: many toppings and bites.
             script = os.path.join(HERE, "busy_decoration.json")
@@ -127,6 +136,8 @@ def scenes(out):
                     busiest.setdefault("DressingScene_busy", []).append(s["busiestFrameMs"])
     for name in sorted(loads):
         rows.append(row("load_ms_" + scene_key(name), statistics.median(loads[name]), "ms"))
+    for name in sorted(cold):
+        rows.append(row("load_ms_cold_" + scene_key(name), cold[name], "ms"))
     for name in sorted(busiest):
         rows.append(row("busiest_frame_ms_" + scene_key(name), statistics.median(busiest[name]), "ms"))
     json.dump(rows, open(out, "w"), indent=1)
