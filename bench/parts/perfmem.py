@@ -110,7 +110,7 @@ def scenes(out):
     # yet: a first start after installing); later rounds reuse it, as every
     # later start of the game does.
     rounds = 2 if QUICK else 4
-    loads, busiest, cold = {}, {}, {}
+    loads, busiest, cold, overdraw = {}, {}, {}, {}
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data")
         for i in range(rounds):
@@ -124,6 +124,7 @@ def scenes(out):
                 else:
                     loads.setdefault(name, []).append(s["firstLoadMs"])
                 busiest.setdefault(name, []).append(s["busiestFrameMs"])
+                overdraw.setdefault(name, []).append(s["mostOverdraw"])
             # The decoration scene at its busiest: many toppings and bites.
             script = os.path.join(HERE, "busy_decoration.json")
             t = os.path.join(tmp, "b%d.json" % i)
@@ -134,12 +135,16 @@ def scenes(out):
                 s = json.load(open(t))["scenes"].get("DressingScene")
                 if s:
                     busiest.setdefault("DressingScene_busy", []).append(s["busiestFrameMs"])
+                    overdraw.setdefault("DressingScene_busy", []).append(s["mostOverdraw"])
     for name in sorted(loads):
         rows.append(row("load_ms_" + scene_key(name), statistics.median(loads[name]), "ms"))
     for name in sorted(cold):
         rows.append(row("load_ms_cold_" + scene_key(name), cold[name], "ms"))
     for name in sorted(busiest):
         rows.append(row("busiest_frame_ms_" + scene_key(name), statistics.median(busiest[name]), "ms"))
+    # Pixels drawn over the frame's pixels in the scene's fullest frame.
+    for name in sorted(overdraw):
+        rows.append(row("overdraw_" + scene_key(name), max(overdraw[name]), "x"))
     json.dump(rows, open(out, "w"), indent=1)
     return rows
 

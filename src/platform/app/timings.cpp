@@ -10,6 +10,8 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/render/frames.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace pf {
 
@@ -56,9 +58,13 @@ void Timings::step(Engine& engine, float dt) {
       ++f.visits;
     } else {
       ++f.frames;
+      const Frames* frames = engine.findService<Frames>();
+      const double overdraw = frames && frames->renderer ? frames->renderer->stats().overdraw : 0;
+      f.mostOverdraw = std::max(f.mostOverdraw, overdraw);
       if (ms > f.busiestFrameMs) {
         f.busiestFrameMs = ms;
         f.busiestAt = sceneAge;
+        f.overdrawAtBusiest = overdraw;
       }
     }
   }
@@ -74,7 +80,8 @@ bool Timings::write() const {
   nlohmann::json scenes = nlohmann::json::object();
   for (const auto& [name, f] : scenes_)
     scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs}, {"firstFrameMs", f.firstFrameMs},
-                    {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt}};
+                    {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt},
+                    {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw}};
   j["scenes"] = scenes;
   j["firstFrameMs"] = firstFrameMs_;
   nlohmann::json rss = nlohmann::json::array();

@@ -23,6 +23,8 @@ class Timings {
     double firstFrameMs = -1;  // of the first visit's load, its first frame alone
     double busiestFrameMs = 0;
     double busiestAt = 0;  // game seconds since the scene loaded
+    double overdrawAtBusiest = 0;  // pixels drawn over frame pixels, in that frame
+    double mostOverdraw = 0;
     std::int64_t frames = 0;
   };
 

@@ -54,6 +54,9 @@ struct RenderStats {
   int drawCalls = 0;   // geometry calls and group copies sent to SDL
   int quads = 0;
   int maskGroups = 0;
+  // Pixels covered by quads sent this frame, over the frame's own pixels
+  // (1: each pixel drawn once on average), from the quads' areas within the frame.
+  double overdraw = 0;
 };
 
 class Atlas;
