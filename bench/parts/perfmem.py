@@ -81,21 +81,25 @@ def memory(out):
         _, floor_peak, _ = run_measured([FLOOR, PICTURE, str(frames)])
         rows += [row("peak_rss_mb", peak, "MB"), row("peak_rss_floor_mb", floor_peak, "MB"),
                  row("peak_rss_over_floor", peak / floor_peak, "ratio")]
-        # Growth over ten minutes of game time (five in a quick run) at the
-        # normal 1/60 s step, every frame drawn: growth comes from frames and
-        # scene loads, so game time at the real frame rate is what counts.
-        # Warm-up is the first whole session (about 130 s): until then every
-        # scene is new.
-        seconds = 300 if QUICK else 750
-        warmup = 150
+        # Growth over ten minutes of game time (two and a half in a quick
+        # run) at the normal 1/60 s step, every frame drawn: growth comes from
+        # frames and scene loads, so game time at the real frame rate is what
+        # counts. Warm-up is the first three sessions (about 300 s), while the
+        # caches fill to their bounds. Memory rises and falls with the scene
+        # (the decoration scene is the highest), so growth is the highest
+        # sample of the last 150 s against the highest of the 150 s after
+        # warm-up.
+        warmup, window = 300, 150
+        seconds = warmup + (150 if QUICK else 600)
         t = os.path.join(tmp, "long.json")
         _, _, status = run_measured(game("--autoplay", "--sessions", "10000", "--seconds", str(seconds),
                                          "--timings", t, data=os.path.join(tmp, "long")))
         rss = json.load(open(t))["rssMb"]
-        warm = [mb for s, mb in rss if s >= warmup] or [rss[-1][1]]
+        early = max([mb for s, mb in rss if warmup <= s < warmup + window] or [0])
+        late = max([mb for s, mb in rss if s >= seconds - window] or [0])
         name = "rss_growth_10min_mb" if not QUICK else "rss_growth_2_5min_mb"
-        rows += [row(name, rss[-1][1] - warm[0], "MB"), row("rss_after_warmup_mb", warm[0], "MB"),
-                 row("rss_end_mb", rss[-1][1], "MB")]
+        rows += [row(name, late - early, "MB"), row("rss_peak_after_warmup_mb", early, "MB"),
+                 row("rss_peak_at_end_mb", late, "MB")]
     json.dump(rows, open(out, "w"), indent=1)
     return rows
 
@@ -109,7 +113,7 @@ def scenes(out):
     # The first round starts with an empty data folder (nothing rasterised
     # yet: a first start after installing); later rounds reuse it, as every
     # later start of the game does.
-    rounds = 2 if QUICK else 4
+    rounds = 2 if QUICK else 3
     loads, busiest, cold, overdraw = {}, {}, {}, {}
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data")
