@@ -61,10 +61,15 @@ def memory(out):
     rounds = 3 if QUICK else 7
     ours, floor = [], []
     with tempfile.TemporaryDirectory() as tmp:
-        # Start to first frame, interleaved so both see the same machine.
+        # Start to first frame, interleaved so both see the same machine. One
+        # data folder throughout, as a player's: the first start after
+        # installing rasterises the pictures (first_frame_cold_s), every
+        # later one reads them back.
+        start = os.path.join(tmp, "start")
+        cold, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
+        rows.append(row("first_frame_cold_s", cold, "s"))
         for i in range(rounds):
-            f, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"),
-                                        data=os.path.join(tmp, "d%d" % i)))
+            f, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
             ours.append(f)
             f, _, _ = run_measured([FLOOR, PICTURE, "3"])
             floor.append(f)
