@@ -29,7 +29,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/render/frames.hpp"
+#include "platform/ui/frames.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"

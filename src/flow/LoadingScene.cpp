@@ -2,7 +2,9 @@
 
 #include "ads/AdsManager.hpp"
 #include "platform/core/bind.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/prepare.hpp"
 #include "platform/tween/tween.hpp"
 #include "state/Constants.hpp"
 #include "state/SceneFlow.hpp"
@@ -12,6 +14,8 @@ namespace kitchen {
 namespace {
 constexpr float kWaitSeconds = 4.0f;
 constexpr float kAfterAdSeconds = 0.05f;
+// Main-thread time a frame may spend putting prepared pictures on the GPU.
+constexpr double kPrepareMsPerFrame = 2.0;
 }  // namespace
 
 void LoadingScene::Bind(pf::TypeBuilder<LoadingScene>& b) {
@@ -35,6 +39,15 @@ void LoadingScene::start() {
     }
   }
   startRoutine(pass());
+  pf::Engine::current().service<pf::ScenePreparer>().begin(
+      Constants::sceneToLoad ? *Constants::sceneToLoad : std::string(SceneFlow::kMainMenu));
+}
+
+void LoadingScene::update() { pf::Engine::current().service<pf::ScenePreparer>().pump(kPrepareMsPerFrame); }
+
+void LoadingScene::onDestroy() {
+  // By now the next scene holds its pictures itself.
+  if (auto* preparer = pf::Engine::current().findService<pf::ScenePreparer>()) preparer->release();
 }
 
 pf::Routine LoadingScene::pass() {

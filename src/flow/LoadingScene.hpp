@@ -1,7 +1,8 @@
 #pragma once
 // The scene between two steps: plays its animation for 4 s, shows an
 // interstitial when the hand-over record asks for one (and clears the flag
-// on every pass), then 0.05 s later loads the scene the record names.
+// on every pass), then 0.05 s later loads the scene the record names. Meanwhile
+// it gets that scene's pictures and sounds ready, so it appears at once.
 #include <vector>
 
 #include "platform/core/routine.hpp"
@@ -28,6 +29,9 @@ class LoadingScene : public pf::Component {
   pf::Ref<AdsManager> adsManager;
 
   void start() override;
+  // The next scene's pictures and sounds are got ready while this one shows.
+  void update() override;
+  void onDestroy() override;
 
   static void Bind(pf::TypeBuilder<LoadingScene>& b);
 

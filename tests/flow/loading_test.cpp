@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "flow/LoadingScene.hpp"
+
+#include <algorithm>
+
+#include "platform/services/prepare.hpp"
+#include "platform/services/resources.hpp"
 #include "flow/flow_fixture.hpp"
 #include "platform/ui/image.hpp"
 #include "state/SceneFlow.hpp"
@@ -149,6 +154,41 @@ TEST_F(FlowTest, ATargetThatCannotLoadGoesBackToTheMainMenu) {
     EXPECT_EQ(scene(), "MainMenuScene");
   }
   std::filesystem::remove_all(extra);
+}
+
+}  // namespace
+}  // namespace kitchen::test
+
+namespace kitchen::test {
+namespace {
+
+// Logic-only (no renderer): the pictures are decoded and cached during the
+// pass, so the target's load finds them there; the hold ends with the pass.
+TEST_F(FlowTest, ThePassGetsTheTargetsPicturesReadyBeforeItLoads) {
+  Constants::sceneToLoad = "MixingScene";
+  open("LoadingScene");
+  auto& preparer = engine->service<pf::ScenePreparer>();
+  frames(1, kDt);
+  EXPECT_EQ(preparer.scene(), "MixingScene");
+  // The worker decodes in its own time; a slow machine is still within 4 s,
+  // and the test doesn't lean on the machine's speed.
+  for (int i = 0; i < 200000 && !preparer.done(); ++i) preparer.pump(2.0);
+  run(3.9);  // the pass is still on
+  EXPECT_EQ(preparer.scene(), "MixingScene");
+  EXPECT_TRUE(preparer.done());
+  const std::size_t ready = preparer.picturesReady();
+  EXPECT_GT(ready, 3u);
+  auto text = pf::Resources::text("Scenes/MixingScene.json");
+  ASSERT_TRUE(text);
+  std::vector<pf::SpritePtr> before;
+  for (const auto& path : pf::ScenePreparer::scan(*text).pictures) before.push_back(pf::Resources::cachedSprite(path));
+  EXPECT_EQ(std::count(before.begin(), before.end(), nullptr), 0);
+
+  ASSERT_TRUE(runUntilScene("MixingScene", 1));
+  EXPECT_TRUE(preparer.scene().empty());  // released once the loading scene went
+  std::size_t i = 0;
+  for (const auto& path : pf::ScenePreparer::scan(*text).pictures)
+    EXPECT_EQ(pf::Resources::cachedSprite(path), before[i++]) << path;  // the same pictures, not decoded again
 }
 
 }  // namespace

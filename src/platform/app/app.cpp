@@ -23,6 +23,7 @@
 #include "platform/app/options.hpp"
 #include "platform/app/replay.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/app/timings.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -216,6 +217,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       Settings::openInMemory();
     else
       Settings::open(opt.dataDir.empty() ? Settings::defaultDir() : opt.dataDir);
+    // Pictures rasterised in an earlier run are read back instead (bounded, checked).
+    if (!Settings::dir().empty()) Resources::setPictureCache(Settings::dir() + "/picture-cache");
     for (auto& [k, v] : opt.settings) {
       if (const int* n = std::get_if<int>(&v))
         Settings::setInt(k, *n);
@@ -286,6 +289,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
 
     Audio::init(opt.headless);
 
+    if (!opt.timings.empty()) {
+      Timings& timings = engine.service<Timings>();
+      timings.on = true;
+      timings.file = opt.timings;
+    }
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
@@ -331,7 +339,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
           printSoakLine(engine, played);
           countAt = -1;
         }
-        engine.step(opt.step);
+        timedStep(engine, opt.step);
         if (player) {
           player->afterFrame();
           if ((player->done() && countAt < 0) || !player->failure().empty()) break;
@@ -351,7 +359,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         if (dt > 0.1f) dt = 0.1f;  // after a stall, don't jump the game ahead
         if (p && !p->done() && p->failure().empty()) p->beforeFrame(dt);
         if (rec) rec->beforeStep(dt);
-        e->step(dt);
+        timedStep(*e, dt);
         if (p) p->afterFrame();
         r->present();
         // Without vsync, hold the target frame rate (a page is paced by the display).
@@ -372,6 +380,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (!replayPictures.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(replayPictures, ec);
+    }
+    if (auto* timings = engine.findService<Timings>(); timings && !timings->write()) {
+      std::fprintf(stderr, "cannot write %s\n", opt.timings.c_str());
+      if (status == 0) status = 1;
     }
     frames.renderer = nullptr;
     engine.frame.render = nullptr;

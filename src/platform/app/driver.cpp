@@ -1,4 +1,5 @@
 #include "platform/app/driver.hpp"
+#include "platform/app/timings.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -150,7 +151,7 @@ void setDumpSection(const std::string& key, std::function<std::string()> jsonObj
 
 Driver::Driver(Engine& engine, float step, std::string outDir) : engine_(engine), step_(step), out_(std::move(outDir)) {}
 
-void Driver::frame() { engine_.step(step_); }
+void Driver::frame() { timedStep(engine_, step_); }
 
 void Driver::framesFor(double seconds) {
   const double end = engine_.unscaledTime() + seconds - 1e-9;
@@ -451,6 +452,7 @@ std::string Driver::dump() const {
   json events = json::array();
   for (auto& e : Events::all()) events.push_back(eventJson(e));
   d["events"] = events;
+  d["eventsDropped"] = Events::dropped();
   // Every text the game keeps is UTF-8; should one slip through, the dump
   // still gets written rather than thrown away.
   return d.dump(1, ' ', false, json::error_handler_t::replace);

@@ -76,7 +76,8 @@ std::string usage(const std::string& program) {
          "  --record FILE           write the session's inputs, seed and step into FILE\n"
          "  --replay FILE           play a recorded session back headless (with --out: DIR/replay.json)\n"
          "  --ads NET=MODE,...      simulated ad networks: primary|secondary=fill|nofill|error,\n"
-         "                          video=finish|skip|fail|none; off: no ad at all\n";
+         "                          video=finish|skip|fail|none; off: no ad at all\n"
+         "  --timings FILE          write load and frame times of the run to FILE (benchmarks)\n";
 }
 
 namespace {
@@ -124,6 +125,7 @@ bool parseInto(int argc, char** argv, Options& o, std::string& error) {
       o.outGiven = true;
     }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--timings") { if (!value(o.timings)) return false; }
     else if (a == "--data") { if (!value(o.dataDir)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
     else if (a == "--ads") {

@@ -33,6 +33,7 @@ struct Options {
   bool soak = false;        // autoplay: print what is alive at every return to the main menu
   std::string record;       // write every input with its frame into this file
   std::string replay;       // play a recording back (headless)
+  std::string timings;  // wall-clock figures of the run into this file (benchmarks)
   bool help = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/bridge/bridge.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/colliders.hpp"
+#include "platform/services/prepare.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/render/particle_system.hpp"
@@ -23,6 +24,7 @@ void registerPlatformTypes() {
   registerAnimationTypes();
   registerGalleryType();
   registerParticleType();
+  registerPrepareType();
   ads::registerAdPlatformTypes();
 }
 

@@ -29,7 +29,13 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
 
 Mix_Chunk* chunkFrom(const std::vector<unsigned char>& bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  // The mixer converts into a buffer sized for the widest step of the
+  // conversion (four times a mono 16-bit file) and keeps all of it; the
+  // samples need only alen bytes.
+  if (chunk && chunk->allocated && chunk->abuf && chunk->alen > 0)
+    if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+  return chunk;
 }
 
 // What the mixer holds, converted to the device's format.

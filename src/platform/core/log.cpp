@@ -7,10 +7,10 @@
 namespace pf {
 namespace {
 // With no engine there is no record: the line goes to stderr only.
-const std::vector<Event> kNoEvents;
+const std::deque<Event> kNoEvents;
 
 EventLog* book() { return Engine::exists() ? &Engine::current().eventLog() : nullptr; }
-const std::vector<Event>& store() {
+const std::deque<Event>& store() {
   EventLog* b = book();
   return b ? b->events : kNoEvents;
 }
@@ -94,11 +94,23 @@ std::string Event::text(const std::string& key) const {
 void Events::add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields) {
   if (!Engine::exists()) return;
   Engine& e = Engine::current();
-  e.eventLog().events.push_back(Event{e.time(), std::move(kind), std::move(fields)});
+  EventLog& log = e.eventLog();
+  if (log.events.size() >= EventLog::kMaxEvents) {
+    log.events.pop_front();
+    ++log.dropped;
+  }
+  log.events.push_back(Event{e.time(), std::move(kind), std::move(fields)});
 }
-const std::vector<Event>& Events::all() { return store(); }
+const std::deque<Event>& Events::all() { return store(); }
+std::uint64_t Events::dropped() {
+  EventLog* b = book();
+  return b ? b->dropped : 0;
+}
 void Events::clear() {
-  if (EventLog* b = book()) b->events.clear();
+  if (EventLog* b = book()) {
+    b->events.clear();
+    b->dropped = 0;
+  }
 }
 std::vector<Event> Events::ofKind(const std::string& kind) {
   std::vector<Event> out;

@@ -1,7 +1,9 @@
 #pragma once
 // The debug log and the record of everything the game did (scene loads, sounds,
 // toasts, files, addresses, ads, analytics). The scripted driver dumps the record.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 #include <variant>
@@ -23,15 +25,22 @@ class Events {
  public:
   // Appends an event stamped with the current game time.
   static void add(std::string kind, std::vector<std::pair<std::string, EventValue>> fields = {});
-  static const std::vector<Event>& all();
+  // The latest kMaxEvents events, oldest first.
+  static const std::deque<Event>& all();
+  // How many older events were dropped to keep within the bound.
+  static std::uint64_t dropped();
   static void clear();
   // Everything of one kind, in order.
   static std::vector<Event> ofKind(const std::string& kind);
 };
 
-// The record and the log's sink settings of one engine.
+// The record and the log's sink settings of one engine. The record is a ring:
+// a long run keeps only its latest kMaxEvents events (the driver's dump shows
+// those), so it never grows without bound.
 struct EventLog {
-  std::vector<Event> events;
+  static constexpr std::size_t kMaxEvents = 4096;
+  std::deque<Event> events;
+  std::uint64_t dropped = 0;
   bool quiet = false;  // tests silence stderr
   std::vector<std::string>* held = nullptr;  // a LogHold's lines
 };

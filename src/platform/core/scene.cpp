@@ -560,6 +560,7 @@ std::string buildSceneFrom(const std::string& file, const std::string& text,
 }  // namespace
 
 std::string SceneManager::tryLoad(const std::string& name, LoadHow how) {
+  loadStartedAt_ = std::chrono::steady_clock::now();
   const std::string file = "Scenes/" + name + ".json";
   auto text = contentText(file);
   if (!text) return "Unknown scene: " + name;

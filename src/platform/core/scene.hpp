@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: JSON files under Scenes/, listed in build order in Scenes/index.json.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ class SceneManager {
   double loadedAt() const { return loadedAt_; }
   // Frame count when it was loaded (its first frame is the next one).
   std::int64_t loadedFrame() const { return loadedFrame_; }
+  // Wall clock when the last load began reading its file (for timings only).
+  std::chrono::steady_clock::time_point loadStartedAt() const { return loadStartedAt_; }
 
   // Carries out a request at the end of the frame. A requested scene that
   // cannot load sends the game to the home scene (when one is set), with one
@@ -84,6 +87,7 @@ class SceneManager {
   std::string home_;
   double loadedAt_ = 0;
   std::int64_t loadedFrame_ = 0;
+  std::chrono::steady_clock::time_point loadStartedAt_{};
 };
 
 // Object templates.

@@ -42,7 +42,7 @@ bool Atlas::place(const Sprite& sprite, Place& out, const std::function<void()>&
     const int w = sprite.width(), h = sprite.height();
     // Large pictures (backgrounds) would crowd out the many small ones.
     const int limit = pageSize_ / 4;
-    if (!sprite.surface() || maxPages_ == 0 || w <= 0 || h <= 0 || w + 2 > limit || h + 2 > limit) return false;
+    if (!sprite.hasPixels() || maxPages_ == 0 || w <= 0 || h <= 0 || w + 2 > limit || h + 2 > limit) return false;
     int page = -1, x = 0, y = 0;
     if (!pack(w + 2, h + 2, page, x, y)) {
       // No room: ask again next time (cheap, full pages are skipped at once).
@@ -104,7 +104,9 @@ bool Atlas::pack(int w, int h, int& page, int& x, int& y) {
 }
 
 bool Atlas::upload(const Sprite& sprite, int page, int x, int y) {
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(sprite.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* pixels = sprite.surface();
+  if (!pixels) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return false;
   const int w = argb->w, h = argb->h, bw = w + 2, bh = h + 2;
   std::vector<Uint32> px(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh));
@@ -120,7 +122,9 @@ bool Atlas::upload(const Sprite& sprite, int page, int x, int y) {
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   SDL_Rect rect{x, y, bw, bh};
-  return SDL_UpdateTexture(pages_[static_cast<std::size_t>(page)].texture, &rect, px.data(), bw * 4) == 0;
+  if (SDL_UpdateTexture(pages_[static_cast<std::size_t>(page)].texture, &rect, px.data(), bw * 4) != 0) return false;
+  sprite.uploaded();
+  return true;
 }
 
 }  // namespace pf

@@ -33,8 +33,10 @@ struct RendererOptions {
   // window). Software is the fallback either way.
   std::string renderDriver;
   // Small pictures share texture pages on GPU renderers, so a frame of many
-  // different pictures needs few draw calls. 0 pages turns it off.
-  int atlasPageSize = 2048, atlasPages = 4;
+  // different pictures needs few draw calls. 0 pages turns it off. Pages are
+  // made as pictures need them, 4 MB each, at most 24 MB in all: a scene of a
+  // few sprites takes one page, not a 16 MB one.
+  int atlasPageSize = 1024, atlasPages = 6;
   Color clearColor{0.12f, 0.07f, 0.05f, 1};      // frame background
   Color letterboxColor{0.16f, 0.09f, 0.06f, 1};  // bars around the frame
 };
@@ -52,6 +54,9 @@ struct RenderStats {
   int drawCalls = 0;   // geometry calls and group copies sent to SDL
   int quads = 0;
   int maskGroups = 0;
+  // Pixels covered by quads sent this frame, over the frame's own pixels
+  // (1: each pixel drawn once on average), from the quads' areas within the frame.
+  double overdraw = 0;
 };
 
 class Atlas;
@@ -88,6 +93,9 @@ class Renderer {
   void beginFrame();
   void beginFrame(Color clear);
   void draw(const DrawList& list);
+  // Puts a picture on the GPU now, where its first draw would (its spot on a
+  // shared page, else its own texture), so that first draw costs no upload.
+  void prepare(const Sprite& sprite);
   void present();  // headless: only ends the frame
   // Headless only: makes the driver end the frame, so nothing piles up.
   void finishOffscreen();

@@ -114,6 +114,17 @@ void Renderer::appendQuad(SDL_Texture* texture, const Corners& c, float u0, floa
   if (!b.vertices.empty() && (b.texture != texture || b.vertices.size() >= 65536)) flush();
   b.texture = texture;
   ++stats_.quads;
+  {
+    // The quad's area, in the part of its bounds that lies on the frame.
+    float x0, y0, x1, y1;
+    c.bounds(x0, y0, x1, y1);
+    const float box = (x1 - x0) * (y1 - y0);
+    const float w = static_cast<float>(options_.width), h = static_cast<float>(options_.height);
+    const float onFrame = std::max(0.0f, std::min(x1, w) - std::max(x0, 0.0f)) * std::max(0.0f, std::min(y1, h) - std::max(y0, 0.0f));
+    const float area = 0.5f * std::abs((c.tl.x * c.tr.y - c.tr.x * c.tl.y) + (c.tr.x * c.br.y - c.br.x * c.tr.y) +
+                                       (c.br.x * c.bl.y - c.bl.x * c.br.y) + (c.bl.x * c.tl.y - c.tl.x * c.bl.y));
+    if (box > 0 && std::isfinite(area)) stats_.overdraw += area * (onFrame / box) / (w * h);
+  }
   SDL_Color col = toSdl(color);
   int base = static_cast<int>(b.vertices.size());
   b.vertices.push_back({{c.tl.x, c.tl.y}, col, {u0, v0}});
@@ -147,6 +158,12 @@ bool Renderer::offFrame(const Corners& corners) const {
 }
 
 bool Renderer::clipEmpty() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+
+void Renderer::prepare(const Sprite& sprite) {
+  Atlas::Place place;
+  if (atlas_ && atlas_->place(sprite, place, [this] { flush(); })) return;
+  sprite.texture(renderer_);
+}
 
 void Renderer::drawQuad(const QuadOp& op) {
   if (op.color.a <= 0 || offFrame(op.corners)) return;
@@ -293,7 +310,7 @@ void Renderer::endGroup() {
       float sx = 0, sy = 0, sw = 0, sh = 0;
       std::vector<PixelRect> whole;
       const std::vector<PixelRect>* rects = &whole;
-      if (m.sprite && m.sprite->surface()) {
+      if (m.sprite && m.sprite->hasPixels()) {
         rects = &m.sprite->opaqueRects();
         sw = static_cast<float>(m.sprite->width());
         sh = static_cast<float>(m.sprite->height());

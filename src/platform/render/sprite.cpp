@@ -13,7 +13,8 @@ std::unordered_set<const Sprite*>& withTexture() {
 }
 }  // namespace
 
-Sprite::Sprite(std::string path, SDL_Surface* surface) : path_(std::move(path)), surface_(surface) {
+Sprite::Sprite(std::string path, SDL_Surface* surface, Decoder decodeAgain)
+    : path_(std::move(path)), surface_(surface), decodeAgain_(std::move(decodeAgain)) {
   if (surface_) {
     width_ = surface_->w;
     height_ = surface_->h;
@@ -25,15 +26,38 @@ Sprite::~Sprite() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+SDL_Surface* Sprite::surface() const {
+  if (surface_ || !decodeAgain_ || width_ <= 0 || height_ <= 0) return surface_;
+  SDL_Surface* s = decodeAgain_();
+  // The file changed size under us: the old size is what everyone measured with.
+  if (s && (s->w != width_ || s->h != height_)) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  surface_ = s;
+  return surface_;
+}
+
+void Sprite::uploaded() const {
+  onGpu_ = true;
+  if (surface_ && decodeAgain_) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+}
+
 SDL_Texture* Sprite::texture(SDL_Renderer* renderer) const {
-  if (!renderer || !surface_) return nullptr;
+  if (!renderer) return nullptr;
   if (texture_ && textureOwner_ == renderer) return texture_;
   releaseTexture();
-  texture_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  SDL_Surface* pixels = surface();
+  if (!pixels) return nullptr;
+  texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
   if (!texture_) return nullptr;
   textureOwner_ = renderer;
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   withTexture().insert(this);
+  uploaded();
   return texture_;
 }
 
@@ -56,13 +80,16 @@ void Sprite::releaseTexturesOf(SDL_Renderer* renderer) {
 const std::vector<PixelRect>& Sprite::opaqueRects() const {
   if (opaqueRectsReady_) return opaqueRects_;
   opaqueRectsReady_ = true;
-  if (!surface_ || width_ <= 0 || height_ <= 0) return opaqueRects_;
-  if (!SDL_ISPIXELFORMAT_ALPHA(surface_->format->format) && surface_->format->palette == nullptr &&
-      !SDL_HasColorKey(surface_)) {
+  SDL_Surface* pixels = width_ > 0 && height_ > 0 ? surface() : nullptr;
+  if (!pixels) return opaqueRects_;
+  if (!SDL_ISPIXELFORMAT_ALPHA(pixels->format->format) && pixels->format->palette == nullptr &&
+      !SDL_HasColorKey(pixels)) {
     opaqueRects_.push_back({0, 0, width_, height_});
+    if (onGpu_) uploaded();
     return opaqueRects_;
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (onGpu_) uploaded();  // the copy is all that is read below
   if (!argb) {
     opaqueRects_.push_back({0, 0, width_, height_});
     return opaqueRects_;

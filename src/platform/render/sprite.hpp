@@ -1,6 +1,7 @@
 #pragma once
 // A picture loaded from the assets (or made at run time from a captured frame).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,16 @@ struct PixelRect {
   constexpr bool operator==(const PixelRect&) const = default;
 };
 
+// Pixels of a picture are needed only to make its texture (and, rarely, to
+// pack it again or read its shape). A picture that can be decoded again from
+// its file lets go of them once it is on the GPU, so it is not held twice.
 class Sprite {
  public:
-  Sprite(std::string path, SDL_Surface* surface);  // takes ownership of surface
+  // Decodes the picture again (a new surface, or null when it can't).
+  using Decoder = std::function<SDL_Surface*()>;
+  // Takes ownership of surface. Without a decoder the pixels are kept for the
+  // sprite's life (pictures made at run time have no file to come back to).
+  Sprite(std::string path, SDL_Surface* surface, Decoder decodeAgain = {});
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -29,7 +37,16 @@ class Sprite {
   const std::string& path() const { return path_; }  // resource path, or "" for made ones
   int width() const { return width_; }                // pixel size
   int height() const { return height_; }
-  SDL_Surface* surface() const { return surface_; }
+  // The pixels, decoded again when they were let go; null for an empty sprite.
+  SDL_Surface* surface() const;
+  // It has pixels, held or to be decoded again.
+  bool hasPixels() const { return surface_ || (decodeAgain_ && width_ > 0 && height_ > 0); }
+  bool holdsPixels() const { return surface_ != nullptr; }
+  // The pixels are on the GPU (its own texture or a shared page): let them go
+  // when they can be decoded again.
+  void uploaded() const;
+  // Bytes the picture takes in memory, on the GPU or in pixels.
+  std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   // The texture for a renderer, created on first use and kept.
   SDL_Texture* texture(SDL_Renderer* renderer) const;
   // Drops textures (a renderer is going away).
@@ -54,7 +71,9 @@ class Sprite {
 
  private:
   std::string path_;
-  SDL_Surface* surface_ = nullptr;
+  mutable SDL_Surface* surface_ = nullptr;
+  Decoder decodeAgain_;
+  mutable bool onGpu_ = false;
   int width_ = 0, height_ = 0;
   mutable SDL_Texture* texture_ = nullptr;
   mutable SDL_Renderer* textureOwner_ = nullptr;

@@ -26,7 +26,7 @@ class TextCache {
   };
 
   explicit TextCache(SDL_Renderer* renderer, std::size_t maxEntries = 256,
-                     std::size_t maxBytes = 64u << 20);
+                     std::size_t maxBytes = 16u << 20);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;

@@ -16,14 +16,21 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/prefab.hpp"
+#include "platform/services/picture_cache.hpp"
 #include "platform/services/picture_size.hpp"
 
 namespace pf {
 namespace {
 // The engine's resources: where to look and what is loaded already.
+struct CachedSprite {
+  SpritePtr sprite;
+  std::uint64_t used = 0;  // when it was last asked for
+};
 struct Cache {
   std::vector<std::string> roots;
-  std::map<std::string, SpritePtr> sprites;
+  std::map<std::string, CachedSprite> sprites;
+  std::uint64_t clock = 0;
+  std::string pictureCacheDir;  // "" : every picture is decoded from its file
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
   std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
   Cache() {
@@ -84,35 +91,84 @@ std::optional<std::string> Resources::locate(const std::string& path, const std:
   return std::nullopt;
 }
 
-SpritePtr Resources::sprite(const std::string& path) {
-  Cache& c = cache();
-  if (auto it = c.sprites.find(path); it != c.sprites.end()) return it->second;
-  auto file = locate(path, {".svg", ".png"});
-  if (!file) {
-    if (safePath(path)) Log::error("Missing sprite: " + path);
+void Resources::setPictureCache(const std::string& dir) { cache().pictureCacheDir = dir; }
+const std::string& Resources::pictureCache() { return cache().pictureCacheDir; }
+
+SDL_Surface* Resources::decodePicture(const std::string& file, const std::string& cacheDir) {
+  // Measured by its header first: the image library would decode any size.
+  if (auto why = pictureRefusal(file)) {
+    SDL_SetError("%s", why->c_str());
     return nullptr;
   }
-  if (auto why = pictureRefusal(*file)) {
-    Log::error("Unreadable sprite: " + path + " (" + *why + ")");
-    return nullptr;
-  }
-  SDL_Surface* s = IMG_Load(file->c_str());
-  if (!s) {
-    Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
-    return nullptr;
-  }
+  if (SDL_Surface* kept = PictureCache::load(cacheDir, file)) return kept;
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return nullptr;
   if (s->w > kMaxPictureSide || s->h > kMaxPictureSide) {  // a size its header did not tell
-    Log::error("Unreadable sprite: " + path + " (a picture of " + std::to_string(s->w) + " x " +
-               std::to_string(s->h) + " is over the limit)");
+    SDL_SetError("a picture of %d x %d is over the limit", s->w, s->h);
     SDL_FreeSurface(s);
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
-  auto sp = std::make_shared<const Sprite>(path, rgba);
-  c.sprites[path] = sp;
+  if (rgba) PictureCache::store(cacheDir, file, rgba);
+  return rgba;
+}
+
+SpritePtr Resources::adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels) {
+  Cache& c = cache();
+  auto sp = std::make_shared<const Sprite>(path, pixels,
+                                           [file, dir = c.pictureCacheDir] { return decodePicture(file, dir); });
+  c.sprites[path] = {sp, ++c.clock};
+  keepCacheWithinBound(sp.get());
   return sp;
+}
+
+SpritePtr Resources::cachedSprite(const std::string& path) {
+  Cache& c = cache();
+  auto it = c.sprites.find(path);
+  if (it == c.sprites.end()) return nullptr;
+  it->second.used = ++c.clock;
+  return it->second.sprite;
+}
+
+SpritePtr Resources::sprite(const std::string& path) {
+  if (SpritePtr hit = cachedSprite(path)) return hit;
+  auto file = locate(path, {".svg", ".png"});
+  if (!file) {
+    if (safePath(path)) Log::error("Missing sprite: " + path);
+    return nullptr;
+  }
+  SDL_Surface* rgba = decodePicture(*file, cache().pictureCacheDir);
+  if (!rgba) {
+    Log::error("Unreadable sprite: " + path + " (" + IMG_GetError() + ")");
+    return nullptr;
+  }
+  return adoptPicture(path, *file, rgba);
+}
+
+std::size_t Resources::unusedSpriteBytes() {
+  std::size_t total = 0;
+  for (auto& [path, entry] : cache().sprites)
+    if (entry.sprite.use_count() == 1) total += entry.sprite->bytes();
+  return total;
+}
+
+void Resources::keepCacheWithinBound(const Sprite* fresh) {
+  // Pictures nobody holds are kept for a quick revisit, oldest dropped first
+  // beyond the bound; pictures in use are never dropped. The fresh one counts
+  // as unused (its caller may let go of it at once) but is never the one dropped.
+  Cache& c = cache();
+  std::size_t unused = unusedSpriteBytes() + fresh->bytes();
+  while (unused > kUnusedSpriteBytes) {
+    auto oldest = c.sprites.end();
+    for (auto it = c.sprites.begin(); it != c.sprites.end(); ++it)
+      if (it->second.sprite.use_count() == 1 && it->second.sprite.get() != fresh &&
+          (oldest == c.sprites.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == c.sprites.end()) break;
+    unused -= oldest->second.sprite->bytes();
+    c.sprites.erase(oldest);
+  }
 }
 
 std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {

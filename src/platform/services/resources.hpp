@@ -4,6 +4,12 @@
 // roots in order. Each is loaded once and shared. A path that is absolute or
 // climbs out of the roots is refused; a missing resource gives null. Both log
 // one line naming the path.
+//
+// Pictures nobody holds any more stay cached for a quick revisit up to
+// kUnusedSpriteBytes (in decoded bytes), the least recently asked for dropped
+// first; pictures in use are never dropped. A cached picture keeps its pixels
+// only until it is on the GPU (see Sprite).
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,7 +31,23 @@ class Resources {
   static void addRoot(const std::string& dir, bool first = false);
   static const std::vector<std::string>& roots();
 
+  static constexpr std::size_t kUnusedSpriteBytes = 24u << 20;
+
   static SpritePtr sprite(const std::string& path);
+  // The cached picture, or null (nothing is loaded).
+  static SpritePtr cachedSprite(const std::string& path);
+  // Decodes a picture file into 32-bit RGBA pixels (none over the size cap), through the picture cache
+  // in cacheDir when there is one; null when it can't. Safe on any thread (it
+  // touches no engine state).
+  static SDL_Surface* decodePicture(const std::string& file, const std::string& cacheDir = "");
+  // Where decoded pictures are kept between runs ("" : nowhere, the default).
+  static void setPictureCache(const std::string& dir);
+  static const std::string& pictureCache();
+  // Caches pixels decoded from file (elsewhere, say on a worker thread) as the
+  // picture at path, and returns it.
+  static SpritePtr adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels);
+  // Decoded bytes of cached pictures that nobody holds.
+  static std::size_t unusedSpriteBytes();
   // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
   static std::shared_ptr<const Prefab> prefab(const std::string& path);
@@ -43,6 +65,9 @@ class Resources {
   // Hands the engine its scene files and templates from here.
   static void provideContent(Engine& engine);
   static void clearCache();
+
+ private:
+  static void keepCacheWithinBound(const Sprite* fresh);
 };
 
 }  // namespace pf

@@ -1,0 +1,182 @@
+#include "platform/services/prepare.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/bind.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/registry.hpp"
+#include "platform/core/prefab.hpp"
+#include "platform/ui/frames.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/resources.hpp"
+
+namespace pf {
+namespace {
+using json = nlohmann::json;
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Every text value that looks like a resource path, sorted into its kind.
+void collect(const json& j, std::set<std::string>& pictures, std::set<std::string>& sounds,
+             std::set<std::string>& templates) {
+  if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    if (startsWith(s, "GameImages/")) pictures.insert(s);
+    else if (startsWith(s, "Sounds/")) sounds.insert(s);
+    else if (startsWith(s, "Prefabs/")) templates.insert(s);
+  } else if (j.is_array() || j.is_object()) {
+    for (const auto& v : j) collect(v, pictures, sounds, templates);
+  }
+}
+
+Renderer* renderer() {
+  Frames* f = Engine::current().findService<Frames>();
+  return f ? f->renderer : nullptr;
+}
+}  // namespace
+
+ScenePreparer::~ScenePreparer() { stopWorker(); }
+
+ScenePreparer::Found ScenePreparer::scan(const std::string& jsonText) {
+  std::set<std::string> pictures, sounds, templates, followed;
+  json root = json::parse(jsonText, nullptr, false);
+  if (root.is_discarded()) return {};
+  collect(root, pictures, sounds, templates);
+  // Templates name pictures of their own and may place further templates.
+  while (true) {
+    auto next = std::find_if(templates.begin(), templates.end(), [&](const std::string& t) { return !followed.count(t); });
+    if (next == templates.end()) break;
+    const std::string path = *next;
+    followed.insert(path);
+    if (auto prefab = Resources::prefab(path))
+      if (auto* d = static_cast<const json*>(prefab->description())) collect(*d, pictures, sounds, templates);
+  }
+  return {{pictures.begin(), pictures.end()}, {sounds.begin(), sounds.end()}};
+}
+
+void ScenePreparer::begin(const std::string& scene) {
+  release();
+  scene_ = scene;
+  auto text = Resources::text("Scenes/" + scene + ".json");
+  if (!text) return;
+  Found found = scan(*text);
+  pictures_ = std::move(found.pictures);
+  sounds_ = std::move(found.sounds);
+  std::vector<std::pair<std::string, std::string>> jobs;
+  for (const std::string& path : pictures_) {
+    if (SpritePtr cached = Resources::cachedSprite(path)) {
+      held_.push_back(cached);
+      continue;
+    }
+    // Missing ones are reported when the scene asks for them, as always.
+    if (auto file = Resources::locate(path, {".svg", ".png"})) jobs.emplace_back(path, *file);
+  }
+  expected_ = jobs.size();
+  if (!jobs.empty()) worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs), Resources::pictureCache());
+}
+
+void ScenePreparer::work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir) {
+  for (auto& [path, file] : jobs) {
+    if (stop_) return;
+    SDL_Surface* pixels = Resources::decodePicture(file, cacheDir);
+    std::lock_guard<std::mutex> hold(mutex_);
+    ready_.push_back({path, file, pixels});
+  }
+}
+
+void ScenePreparer::pump(double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(budgetMs));
+  Renderer* r = renderer();
+  // Pictures the scene already had in the cache may still wait for the GPU.
+  for (const SpritePtr& s : held_) {
+    if (Clock::now() >= until) return;
+    if (r && s->holdsPixels()) r->prepare(*s);
+  }
+  while (Clock::now() < until) {
+    Decoded d;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      if (ready_.empty()) break;
+      d = std::move(ready_.front());
+      ready_.pop_front();
+    }
+    ++taken_;
+    if (!d.pixels) continue;  // unreadable: the scene's own load says so
+    SpritePtr s = Resources::cachedSprite(d.path);
+    if (s) {
+      SDL_FreeSurface(d.pixels);  // someone loaded it meanwhile
+    } else {
+      s = Resources::adoptPicture(d.path, d.file, d.pixels);
+    }
+    held_.push_back(s);
+    if (r) r->prepare(*s);
+  }
+  while (nextSound_ < sounds_.size() && Clock::now() < until) {
+    // A sound that isn't there is reported when the scene asks for it.
+    if (Resources::locate(sounds_[nextSound_], {".wav"}))
+      if (auto clip = Resources::clip(sounds_[nextSound_])) {
+        clip->chunk();  // the mixer's samples, while a device is open
+        heldSounds_.push_back(clip);
+      }
+    ++nextSound_;
+  }
+}
+
+bool ScenePreparer::done() const {
+  if (scene_.empty()) return true;
+  if (taken_ != expected_ || nextSound_ != sounds_.size()) return false;
+  // Without a renderer (logic-only runs) nothing goes to a GPU.
+  return !renderer() || std::none_of(held_.begin(), held_.end(), [](const SpritePtr& s) { return s->holdsPixels(); });
+}
+
+void ScenePreparer::stopWorker() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+  stop_ = false;
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (Decoded& d : ready_)
+    if (d.pixels) SDL_FreeSurface(d.pixels);
+  ready_.clear();
+}
+
+void ScenePreparer::release() {
+  stopWorker();
+  held_.clear();
+  heldSounds_.clear();
+  pictures_.clear();
+  sounds_.clear();
+  nextSound_ = expected_ = taken_ = 0;
+  scene_.clear();
+}
+
+void PrepareScene::Bind(TypeBuilder<PrepareScene>& b) {
+  b.field("scene", &PrepareScene::scene);
+  b.field("budgetMs", &PrepareScene::budgetMs);
+}
+
+void PrepareScene::start() {
+  if (!scene.empty()) Engine::current().service<ScenePreparer>().begin(scene);
+}
+
+void PrepareScene::update() {
+  ScenePreparer& p = Engine::current().service<ScenePreparer>();
+  if (p.scene() == scene && !p.done()) p.pump(budgetMs);
+}
+
+void PrepareScene::onDestroy() {
+  // The next scene was built before this one goes, and holds its own pictures.
+  if (auto* p = Engine::current().findService<ScenePreparer>(); p && p->scene() == scene) p->release();
+}
+
+void registerPrepareType() { registerType<PrepareScene>("PrepareScene"); }
+
+}  // namespace pf
