@@ -3,10 +3,12 @@
 // so every pass takes 4.05 s whatever the ads do.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "flow/LoadingScene.hpp"
@@ -170,9 +172,13 @@ TEST_F(FlowTest, ThePassGetsTheTargetsPicturesReadyBeforeItLoads) {
   auto& preparer = engine->service<pf::ScenePreparer>();
   frames(1, kDt);
   EXPECT_EQ(preparer.scene(), "MixingScene");
-  // The worker decodes in its own time; a slow machine is still within 4 s,
-  // and the test doesn't lean on the machine's speed.
-  for (int i = 0; i < 200000 && !preparer.done(); ++i) preparer.pump(2.0);
+  // The worker decodes in its own time; the test waits for it (a loaded
+  // machine may take long) rather than leaning on the machine's speed.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!preparer.done() && std::chrono::steady_clock::now() < giveUp) {
+    preparer.pump(2.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   run(3.9);  // the pass is still on
   EXPECT_EQ(preparer.scene(), "MixingScene");
   EXPECT_TRUE(preparer.done());

@@ -527,58 +527,64 @@ void SceneManager::processPending() {
   if (!pending_) return;
   Request r = *pending_;
   pending_.reset();
-  const std::string why = tryLoad(r.name, r.how);
-  if (why.empty()) return;
+  std::string why;
+  if (tryLoad(r.name, r.how, &why)) return;
   if (home_.empty() || r.name == home_) {
     Log::error(why);
     return;
   }
   Log::error(why + "; going to " + home_);
-  if (const std::string again = tryLoad(home_, LoadHow::Direct); !again.empty()) Log::error(again);
+  if (!tryLoad(home_, LoadHow::Direct, &why)) Log::error(why);
 }
 
 namespace {
-// "" when built, else why not; nothing half-way either way.
-std::string buildSceneFrom(const std::string& file, const std::string& text,
-                           std::vector<std::shared_ptr<GameObject>>& roots) {
+// False with why when it cannot be built; nothing half-way either way.
+bool buildSceneFrom(const std::string& file, const std::string& text, std::vector<std::shared_ptr<GameObject>>& roots,
+                    std::string* why) {
   LoadContext ctx;
   ctx.file = file;
   try {
-    std::string why;
-    std::optional<json> parsed = readJson(text, why);
-    if (!parsed) ctx.fail(why);
+    std::string bad;
+    std::optional<json> parsed = readJson(text, bad);
+    if (!parsed) ctx.fail(bad);
     const json& j = *parsed;
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
       ctx.fail("a scene is {\"objects\": [...]}");
     roots = buildRoots(j["objects"], ctx);
-    return {};
+    return true;
   } catch (const LoadError& err) {
     roots.clear();  // no component of it ever woke
-    return err.what();
+    if (why) *why = err.what();
+    return false;
   }
 }
 }  // namespace
 
-std::string SceneManager::tryLoad(const std::string& name, LoadHow how) {
+bool SceneManager::tryLoad(const std::string& name, LoadHow how, std::string* why) {
   loadStartedAt_ = std::chrono::steady_clock::now();
   const std::string file = "Scenes/" + name + ".json";
   auto text = contentText(file);
-  if (!text) return "Unknown scene: " + name;
+  if (!text) {
+    if (why) *why = "Unknown scene: " + name;
+    return false;
+  }
   std::vector<std::shared_ptr<GameObject>> roots;
-  if (std::string why = buildSceneFrom(file, *text, roots); !why.empty()) return why;
+  if (!buildSceneFrom(file, *text, roots, why)) return false;
   replaceWith(std::make_unique<Scene>(name, buildIndexOf(name)), std::move(roots), how);
-  return {};
+  return true;
 }
 
 bool SceneManager::loadNow(const std::string& name, LoadHow how) {
-  const std::string why = tryLoad(name, how);
-  if (!why.empty()) Log::error(why);
-  return why.empty();
+  std::string why;
+  if (tryLoad(name, how, &why)) return true;
+  Log::error(why);
+  return false;
 }
 
 bool SceneManager::loadFromText(const std::string& name, const std::string& text) {
   std::vector<std::shared_ptr<GameObject>> roots;
-  if (std::string why = buildSceneFrom("Scenes/" + name + ".json", text, roots); !why.empty()) {
+  std::string why;
+  if (!buildSceneFrom("Scenes/" + name + ".json", text, roots, &why)) {
     Log::error(why);
     return false;
   }

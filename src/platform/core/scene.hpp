@@ -78,8 +78,8 @@ class SceneManager {
     LoadHow how;
   };
   bool replaceWith(std::unique_ptr<Scene> scene, std::vector<std::shared_ptr<GameObject>> roots, LoadHow how);
-  // "" when loaded, else why not (nothing logged).
-  std::string tryLoad(const std::string& name, LoadHow how);
+  // False with why when it cannot load (nothing logged).
+  bool tryLoad(const std::string& name, LoadHow how, std::string* why);
 
   std::vector<std::string> build_;
   std::unique_ptr<Scene> active_;
