@@ -144,7 +144,10 @@ bool Recorder::open(const std::string& path, Engine& engine, const Start& s, std
   h["scene"] = s.scene;
   h["ads"] = s.ads;
   json settings = json::object();
-  for (auto& [k, v] : Settings::all()) std::visit([&](auto&& x) { settings[k] = x; }, v);
+  for (auto& [k, v] : Settings::all()) {
+    const std::string& key = k;  // older compilers cannot capture a binding
+    std::visit([&](auto&& x) { settings[key] = x; }, v);
+  }
   h["settings"] = settings;
   line(h.dump());
   engine.service<Input>().observer = [this](const char* kind, Vec2 px, int id, const std::string& key) {
