@@ -152,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFaults, ADamagedPictureRefusesTheSceneNamingItAndTheCurrentOneRunsOn) {
   open("SelectionScene");
   run(1);
-  writeAsset("GameImages/MainMenuScene/Background.svg", "<svg this is not");
-  writeAsset("GameImages/MainMenuScene/Play.svg", std::string("\x89PNG\r\n\x1a\n broken", 16));
+  // Cut short after its signature, and a picture of another kind under an SVG's name.
+  writeAsset("GameImages/MainMenuScene/Background.svg", std::string("\x89PNG\r\n\x1a\n broken", 16));
+  writeAsset("GameImages/MainMenuScene/Play.svg", "GIF89a\x01");
   shadowAssets();
   EXPECT_FALSE(engine->scenes().loadNow("MainMenuScene"));
   EXPECT_TRUE(pf::Log::contains(
