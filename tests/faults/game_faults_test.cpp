@@ -192,3 +192,26 @@ TEST_F(GameFaults, ADamagedTemplateRefusesTheSceneAndTheCurrentOneRunsOn) {
 
 }  // namespace
 }  // namespace kitchen::test
+
+namespace kitchen::test {
+namespace {
+
+// Found by the scene fuzzer: a gallery of no columns divided by zero as it
+// laid out its first page; a huge grid overflowed the page size.
+TEST_F(GameFaults, AGalleryOfNoOrAHugeGridStillLaysOutItsPage) {
+  for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{{0, 4}, {4, 0}, {-3, -3}, {100000, 100000}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    pf::Events::clear();
+    loadScene(R"({"objects": [{"name": "Canvas", "rect": {"size": [768, 1024]}, "children": [
+      {"name": "Gallery", "rect": {"size": [768, 1024]}, "components": [{"type": "Gallery", "columns": )" +
+              std::to_string(columns) + R"(, "rows": )" + std::to_string(rows) + "}]}]}]}");
+    run(0.5);
+    EXPECT_EQ(exceptions(), std::vector<std::string>{});
+    pf::GameObject* grid = object("Canvas/Gallery/Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->children().empty());  // the pictures of the first page
+  }
+}
+
+}  // namespace
+}  // namespace kitchen::test
