@@ -87,9 +87,15 @@ std::optional<double> wavDuration(const std::vector<unsigned char>& b) {
 }
 
 std::vector<unsigned char> wavSizedToFile(std::vector<unsigned char> b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0) return b;
-  if (le32(b.data() + 4) > b.size() - 8) putLe32(b.data() + 4, static_cast<std::uint32_t>(b.size() - 8));
-  std::size_t pos = 12;
+  std::size_t pos = 0;
+  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0) {
+    if (le32(b.data() + 4) > b.size() - 8) putLe32(b.data() + 4, static_cast<std::uint32_t>(b.size() - 8));
+    pos = 12;
+  } else if (b.size() >= 4 && std::memcmp(b.data(), "WAVE", 4) == 0) {
+    pos = 4;  // the mixer takes a file without its RIFF head too
+  } else {
+    return b;
+  }
   while (pos + 8 <= b.size()) {
     const std::uint64_t size = le32(b.data() + pos + 4);
     const std::size_t body = pos + 8;

@@ -17,7 +17,7 @@ namespace pf {
 // nothing when the bytes are not a WAV file we understand.
 std::optional<double> wavDuration(const std::vector<unsigned char>& bytes);
 
-// The bytes as the mixer gets them: a RIFF file whose sizes claim more than
+// The bytes as the mixer gets them: a WAV file whose sizes claim more than
 // it holds (a streaming writer's, or a damaged one) says what it holds, so the
 // mixer never sets aside room for gigabytes that are not there. Anything else
 // is passed unchanged.

@@ -165,6 +165,9 @@ TEST_F(AudioDeviceTest, ASoundClaimingMoreThanItHoldsPlaysWhatItHolds) {
   const std::size_t dataSize = 12 + 8 + 16 + 4;  // RIFF head, fmt chunk, "data"
   EXPECT_EQ(sizeAt(told, dataSize), 400u);
   EXPECT_EQ(sizeAt(told, 4), told.size() - 8);
+  // The same without its RIFF head, which the mixer takes too.
+  const wavtest::Bytes headless(lying.begin() + 8, lying.end());
+  EXPECT_EQ(sizeAt(wavSizedToFile(headless), dataSize - 8), 400u);
   // A file that tells the truth is passed as it is; so is one that is no RIFF file.
   EXPECT_EQ(wavSizedToFile(wavtest::tone(0.05)), wavtest::tone(0.05));
   EXPECT_EQ(wavSizedToFile({'O', 'g', 'g', 'S'}), (wavtest::Bytes{'O', 'g', 'g', 'S'}));
