@@ -38,10 +38,15 @@ bool beyondKnownLimits(const std::uint8_t* data, std::size_t size, bool svg) {
   // The library reads the text up to its first NUL.
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.substr(0, text.find('\0'));
-  const auto open = text.find("<svg");
-  const auto close = open == std::string::npos ? open : text.find('>', open);
+  // The root first (after blanks), closed, in plain printable text.
+  const auto open = text.find_first_not_of(" \t\r\n");
+  if (open == std::string::npos || text.compare(open, 5, "<svg ") != 0) return true;
+  const auto close = text.find('>', open);
   if (close == std::string::npos) return true;  // a root never closed has no size either
   const std::string tag = text.substr(open, close - open);
+  for (char c : tag)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+      if (c != '\t' && c != '\n' && c != '\r') return true;
   // Attributes the library can read one by one, or it may see no size at all.
   static const std::regex wellFormed(R"(<svg(\s+[A-Za-z_:][-A-Za-z0-9_:.]*\s*=\s*("[^"<]*"|'[^'<]*'))*\s*/?)");
   if (!std::regex_match(tag, wellFormed)) return true;

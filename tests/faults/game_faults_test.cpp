@@ -154,8 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameFaults, ADamagedPictureRefusesTheSceneNamingItAndTheCurrentOneRunsOn) {
   open("SelectionScene");
   run(1);
-  writeAsset("GameImages/MainMenuScene/Background.svg", "<svg this is not");
-  writeAsset("GameImages/MainMenuScene/Play.svg", std::string("\x89PNG\r\n\x1a\n broken", 16));
+  // Cut short after its signature, and a picture of another kind under an SVG's name.
+  writeAsset("GameImages/MainMenuScene/Background.svg", std::string("\x89PNG\r\n\x1a\n broken", 16));
+  writeAsset("GameImages/MainMenuScene/Play.svg", "GIF89a\x01");
   shadowAssets();
   EXPECT_FALSE(engine->scenes().loadNow("MainMenuScene"));
   EXPECT_TRUE(pf::Log::contains(
@@ -193,6 +194,29 @@ TEST_F(GameFaults, ADamagedTemplateRefusesTheSceneAndTheCurrentOneRunsOn) {
   run(1);
   EXPECT_EQ(scene(), "MainMenuScene");
   EXPECT_EQ(exceptions(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kitchen::test
+
+namespace kitchen::test {
+namespace {
+
+// Found by the scene fuzzer: a gallery of no columns divided by zero as it
+// laid out its first page; a huge grid overflowed the page size.
+TEST_F(GameFaults, AGalleryOfNoOrAHugeGridStillLaysOutItsPage) {
+  for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{{0, 4}, {4, 0}, {-3, -3}, {100000, 100000}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    pf::Events::clear();
+    loadScene(R"({"objects": [{"name": "Canvas", "rect": {"size": [768, 1024]}, "children": [
+      {"name": "Gallery", "rect": {"size": [768, 1024]}, "components": [{"type": "Gallery", "columns": )" +
+              std::to_string(columns) + R"(, "rows": )" + std::to_string(rows) + "}]}]}]}");
+    run(0.5);
+    EXPECT_EQ(exceptions(), std::vector<std::string>{});
+    pf::GameObject* grid = object("Canvas/Gallery/Grid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->children().empty());  // the pictures of the first page
+  }
 }
 
 }  // namespace

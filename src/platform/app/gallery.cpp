@@ -48,6 +48,9 @@ int Gallery::pageCount() const {
 }
 
 void Gallery::start() {
+  // A grid of no columns divided by zero; a huge one overflowed the page size.
+  columns = std::clamp(columns, 1, 64);
+  rows = std::clamp(rows, 1, 64);
   pictures_ = Resources::list(folder, {".svg", ".png"});
   GameObject* self = gameObject();
   self->makeRect();

@@ -27,7 +27,12 @@ bool readFile(const std::string& path, std::vector<unsigned char>& out) {
   return !in.bad();
 }
 
-Mix_Chunk* chunkFrom(const std::vector<unsigned char>& bytes) {
+void putLe32(unsigned char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+Mix_Chunk* chunkFrom(const std::vector<unsigned char>& file) {
+  const std::vector<unsigned char> bytes = wavSizedToFile(file);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   // The mixer converts into a buffer sized for the widest step of the
@@ -85,6 +90,28 @@ std::optional<double> wavDuration(const std::vector<unsigned char>& b) {
   if (factFrames) return double(*factFrames) / rate;  // compressed: the header counts the frames
   if (byteRate > 0) return double(*dataBytes) / byteRate;
   return std::nullopt;
+}
+
+std::vector<unsigned char> wavSizedToFile(std::vector<unsigned char> b) {
+  std::size_t pos = 0;
+  if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0) {
+    if (le32(b.data() + 4) > b.size() - 8) putLe32(b.data() + 4, static_cast<std::uint32_t>(b.size() - 8));
+    pos = 12;
+  } else if (b.size() >= 4 && std::memcmp(b.data(), "WAVE", 4) == 0) {
+    pos = 4;  // the mixer takes a file without its RIFF head too
+  } else {
+    return b;
+  }
+  while (pos + 8 <= b.size()) {
+    const std::uint64_t size = le32(b.data() + pos + 4);
+    const std::size_t body = pos + 8;
+    if (size > b.size() - body) {
+      putLe32(b.data() + pos + 4, static_cast<std::uint32_t>(b.size() - body));
+      break;
+    }
+    pos = body + std::size_t(size) + std::size_t(size & 1);
+  }
+  return b;
 }
 
 AudioClip::AudioClip(Private, std::string name, std::string filePath, double duration)

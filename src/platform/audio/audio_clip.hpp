@@ -17,6 +17,12 @@ namespace pf {
 // nothing when the bytes are not a WAV file we understand.
 std::optional<double> wavDuration(const std::vector<unsigned char>& bytes);
 
+// The bytes as the mixer gets them: a WAV file whose sizes claim more than
+// it holds (a streaming writer's, or a damaged one) says what it holds, so the
+// mixer never sets aside room for gigabytes that are not there. Anything else
+// is passed unchanged.
+std::vector<unsigned char> wavSizedToFile(std::vector<unsigned char> bytes);
+
 class AudioClip {
   struct Private {};
 

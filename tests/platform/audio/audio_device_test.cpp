@@ -146,3 +146,38 @@ TEST_F(AudioDeviceTest, WithoutAUsableDriverFallsBackToDummyAndSaysSoOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint32_t sizeAt(const wavtest::Bytes& b, std::size_t at) {
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+         std::uint32_t(b[at + 3]) << 24;
+}
+
+// A data chunk that claims four gigabytes over a few hundred bytes of samples
+// (what a fuzzer made of a real sound): the mixer is told what the file holds.
+TEST_F(AudioDeviceTest, ASoundClaimingMoreThanItHoldsPlaysWhatItHolds) {
+  wavtest::Bytes samples(400, 128);
+  const wavtest::Bytes lying =
+      wavtest::riff({wavtest::fmt(1, 1, 8000, 8), wavtest::chunk("data", samples, 0xFFFFFF90)});
+  const wavtest::Bytes told = wavSizedToFile(lying);
+  ASSERT_EQ(told.size(), lying.size());
+  const std::size_t dataSize = 12 + 8 + 16 + 4;  // RIFF head, fmt chunk, "data"
+  EXPECT_EQ(sizeAt(told, dataSize), 400u);
+  EXPECT_EQ(sizeAt(told, 4), told.size() - 8);
+  // The same without its RIFF head, which the mixer takes too.
+  const wavtest::Bytes headless(lying.begin() + 8, lying.end());
+  EXPECT_EQ(sizeAt(wavSizedToFile(headless), dataSize - 8), 400u);
+  // A file that tells the truth is passed as it is; so is one that is no RIFF file.
+  EXPECT_EQ(wavSizedToFile(wavtest::tone(0.05)), wavtest::tone(0.05));
+  EXPECT_EQ(wavSizedToFile({'O', 'g', 'g', 'S'}), (wavtest::Bytes{'O', 'g', 'g', 'S'}));
+
+  Audio::init(true);
+  auto clip = AudioClip::load("Sounds/lying", dir.file("lying.wav", lying));
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->duration(), 400.0 / 8000, 1e-9);
+  ASSERT_NE(clip->chunk(), nullptr);
+  EXPECT_LT(clip->chunk()->alen, 1024u * 1024u);
+}
+
+}  // namespace
