@@ -90,12 +90,33 @@ std::optional<std::string> attribute(const std::string& tag, const char* name) {
   return std::nullopt;
 }
 
+// Where the first element starts, past an XML declaration, comments and a
+// doctype; npos when something else comes first.
+size_t firstElement(const std::string& head) {
+  size_t at = 0;
+  for (;;) {
+    while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at]))) ++at;
+    const char* ends = head.compare(at, 2, "<?") == 0      ? "?>"
+                       : head.compare(at, 4, "<!--") == 0  ? "-->"
+                       : head.compare(at, 2, "<!") == 0    ? ">"
+                                                            : nullptr;
+    if (!ends) return at < head.size() && head[at] == '<' ? at : std::string::npos;
+    const size_t end = head.find(ends, at + 2);
+    if (end == std::string::npos) return std::string::npos;
+    at = end + std::strlen(ends);
+  }
+}
+
 std::optional<std::string> svgRefusal(const std::string& head) {
-  const size_t open = head.find("<svg");
-  if (open == std::string::npos) return "no <svg> element at its start";
+  // Anything but a whole <svg ...> tag first the library reads without a
+  // size, and it leaks what it read.
+  const size_t open = firstElement(head);
+  if (open == std::string::npos || head.compare(open, 4, "<svg") != 0) return "no <svg> element at its start";
   const size_t close = head.find('>', open);
   if (close == std::string::npos) return "no <svg> element at its start";
   const std::string tag = head.substr(open, close - open);
+  if (tag.find('<', 1) != std::string::npos || tag.find('\0') != std::string::npos)
+    return "no <svg> element at its start";
   std::optional<double> w, h;
   if (auto v = attribute(tag, "viewBox")) {
     double box[4];

@@ -72,6 +72,13 @@ TEST_F(PictureSize, PicturesBeyondTheCapOrOfNoSizeAreRefusedBeforeDecoding) {
       {"plain.svg", svg(R"(width="100" height="80" viewBox="0 0 50 40")"), "", 100, 80},
       {"boxed.svg", svg(R"(viewBox="0 0 64 32")"), "", 64, 32},
       {"bitmap.png", "BM" + std::string(60, '\0'), "not a PNG, JPEG or SVG picture"},
+      // Roots the library would read without a size (and leak over).
+      {"unclosed.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="36" height="42")", "no <svg> element at its start"},
+      {"junk-first.svg", "<s" + svg(R"(width="36" height="42")").substr(21), "no <svg> element at its start"},
+      {"tag-in-tag.svg", "<svg x   " + svg(R"(width="36" height="42")").substr(21), "no <svg> element at its start"},
+      {"nul.svg", std::string("<svg xmlns=\"http://www.") + '\0' + R"(w3.org/2000/svg" width="36" height="42"></svg>)",
+       "no <svg> element at its start"},
+      {"commented.svg", "<!-- ours -->\n<!DOCTYPE svg>" + svg(R"(width="36" height="42")"), "", 36, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
