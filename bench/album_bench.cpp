@@ -28,6 +28,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/picture.hpp"
+#include "offscreen.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
@@ -74,17 +75,8 @@ void BM_AlbumOfAHundred(benchmark::State& state) {
   pf::Audio::initRecording();
   const fs::path root = makeSnapshots();
   const fs::path none = root.string() + "-empty";
-  pf::RendererOptions o;
-  o.headless = true;
-  o.width = 768;
-  o.height = 1024;
-  o.videoDriver = "offscreen";
-  std::string error;
-  auto renderer = pf::Renderer::create(o, &error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
+  auto renderer = bench::offscreenRenderer(state);
+  if (!renderer) return;
   double emptySteady = 0, steady = 0, emptyFirst = 0, first = 0, longest = 0, allIn = 0, cachedFirst = 0;
   for (auto _ : state) {
     state.PauseTiming();

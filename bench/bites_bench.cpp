@@ -13,6 +13,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/draw_list.hpp"
+#include "offscreen.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace {
@@ -26,17 +27,8 @@ pf::SpritePtr svg(const char* text) {
 void BittenCookie(benchmark::State& state, bool shared) {
   const int bites = static_cast<int>(state.range(0));
   pf::Log::setQuiet(true);
-  pf::RendererOptions o;
-  o.headless = true;
-  o.width = 768;
-  o.height = 1024;
-  o.videoDriver = "offscreen";
-  std::string error;
-  auto renderer = pf::Renderer::create(o, &error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
+  auto renderer = bench::offscreenRenderer(state);
+  if (!renderer) return;
   auto cookie = svg(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 96 96">
       <circle cx="48" cy="48" r="42" fill="#d99a4e" stroke="#7a4a1e" stroke-width="6"/></svg>)");
   auto topping = svg(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">

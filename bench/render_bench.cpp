@@ -13,6 +13,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/draw_list.hpp"
+#include "offscreen.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace {
@@ -73,17 +74,8 @@ void buildFrame(pf::DrawList& list, const std::vector<pf::SpritePtr>& sprites, i
 // without the shared texture pages).
 void RotatedSprites(benchmark::State& state, const char* videoDriver, bool bitten, int kinds) {
   pf::Log::setQuiet(true);
-  pf::RendererOptions o;
-  o.headless = true;
-  o.width = 768;
-  o.height = 1024;
-  o.videoDriver = videoDriver;
-  std::string error;
-  auto renderer = pf::Renderer::create(o, &error);
-  if (!renderer) {
-    state.SkipWithError(("no renderer: " + error).c_str());
-    return;
-  }
+  auto renderer = bench::offscreenRenderer(state, videoDriver);
+  if (!renderer) return;
   auto sprites = pictures();
   if (sprites.size() != std::size(kPictures)) {
     state.SkipWithError("an SVG picture did not load");
