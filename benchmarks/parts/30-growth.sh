@@ -58,9 +58,9 @@ for kind, pts in data.items():
 json.dump(rows, open(sys.argv[2], "w"), indent=1)
 PY
 
-# The plot needs Debian's matplotlib (bench/install-bench-deps.sh).
+# The plot needs Debian's matplotlib (benchmarks/install-bench-deps.sh).
 PLOT_PY=/usr/bin/python3
-"$PLOT_PY" - "$DATA" "$PNG" <<'PY' || echo "  no plot: matplotlib missing (bench/install-bench-deps.sh)"
+"$PLOT_PY" - "$DATA" "$PNG" <<'PY' || echo "  no plot: matplotlib missing (benchmarks/install-bench-deps.sh)"
 import math, statistics, sys
 import matplotlib
 matplotlib.use("Agg")

@@ -10,7 +10,7 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 N=1000
 
-have valgrind || { echo "valgrind missing (bench/install-bench-deps.sh)"; echo "[]" >"$OUT"; exit 1; }
+have valgrind || { echo "valgrind missing (benchmarks/install-bench-deps.sh)"; echo "[]" >"$OUT"; exit 1; }
 
 irs() {  # label cmd... -> total instructions
   local f="$TMP/$1.cg"; shift

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Rows of the benchmark summary: start to first frame, peak memory of a whole session and its growth over ten minutes, beside the raw SDL2 floor.
-# Alone: BENCH_BUILD=build/rel BENCH_OUT=bench-results bench/parts/50-memory.sh
+# Alone: BENCH_BUILD=build/rel BENCH_OUT=bench-results benchmarks/parts/50-memory.sh
 set -e
 here=$(dirname "$0")
 : "${BENCH_BUILD:=build/rel}"

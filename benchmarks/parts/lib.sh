@@ -5,7 +5,7 @@ BENCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 : "${BENCH_OUT:=$BENCH_ROOT/bench-results/parts}"
 mkdir -p "$BENCH_OUT"
 export SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
-PEER_DIR="$BENCH_ROOT/bench/peers/godot3"
+PEER_DIR="$BENCH_ROOT/benchmarks/peers/godot3"
 PEER_FLAGS=(--path "$PEER_DIR" --audio-driver Dummy --frame-delay 0 --fixed-fps 60)
 if [ -n "${BENCH_QUICK:-}" ]; then
   SIZES=(100 1000 5000 10000)
@@ -15,7 +15,7 @@ else
   ROUNDS=3
 fi
 have() { command -v "$1" >/dev/null 2>&1; }
-cpu() { "$BENCH_ROOT/bench/tools/cpu.py" "$@"; }
+cpu() { "$BENCH_ROOT/benchmarks/tools/cpu.py" "$@"; }
 
 # A display for the drawn peer runs: one Xvfb of our own for the part, ended
 # by its PID on exit.
