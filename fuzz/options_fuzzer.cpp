@@ -1,6 +1,7 @@
 // The command line: the input is argv (NUL separated) after the program name,
 // so "--set" and "--ads" values and every other option are read as typed; the
 // ad modes named are then read the way each network reads them.
+#include <variant>
 #include <vector>
 
 #include "platform/ads/ad_config.hpp"
@@ -26,7 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pf::Options opt;
   std::string error;
   if (!pf::parseOptions(static_cast<int>(words.size()), argv.data(), opt, &error)) return 0;
-  for (auto& [k, v] : opt.settings) pf::Settings::setString(k, v);
+  for (auto& [k, v] : opt.settings) {
+    if (const int* n = std::get_if<int>(&v))
+      pf::Settings::setInt(k, *n);
+    else
+      pf::Settings::setString(k, std::get<std::string>(v));
+  }
   pf::Settings::setDeployment(pf::ads::AdKeys::kModes, opt.ads);
   pf::ads::fillMode(pf::ads::Network::Primary);
   pf::ads::fillMode(pf::ads::Network::Secondary);
