@@ -1,6 +1,7 @@
 // The web build in headless Chromium on a phone-sized touch screen:
 //  1. a child's first visit: taps (real touch events on the canvas) through
-//     the splash, the main menu (music off, more games) and the flavours into
+//     the splash, the main menu (music off, more games behind the grown-ups'
+//     gate) and the flavours into
 //     the first station;
 //  2. a second visit in the same browser: the music setting came back from the
 //     browser's storage, and the game plays itself on to the decoration and
@@ -149,12 +150,21 @@ try {
   await waitGame(page, 0.3);
   d = await dump(page);
   check(d.settings.Mfx === 1, 'the music button turns the music off');
-  const popup = context.waitForEvent('page', { timeout: 10000 }).catch(() => null);
+  // A child's tap on more games opens nothing: the grown-ups' gate asks first,
+  // and its cross closes it again.
+  const popup = context.waitForEvent('page', { timeout: 3000 }).catch(() => null);
   await tap(page, { bound: 'MainMenuScene.MoreGamesClicked' });
   const tab = await popup;
   const opened = await page.evaluate(() => Module.gameOpened.slice());
-  check(opened.length === 1 && tab !== null, `more games opens a new tab (${opened[0]})`);
+  d = await dump(page);
+  const gateUp = d.objects.some((o) => o.name === 'ParentGate' && o.activeInHierarchy);
+  check(opened.length === 0 && tab === null && gateUp, `more games asks a grown-up first (${opened.length} opened)`);
   if (tab) await tab.close();
+  await shoot(page, 'gate');
+  await tap(page, { bound: 'ParentGate.Close' });
+  await waitGame(page, 0.3);
+  d = await dump(page);
+  check(!d.objects.some((o) => o.name === 'ParentGate' && o.activeInHierarchy), 'the gate closes with its cross');
   await shoot(page, 'menu');
 
   await tap(page, { bound: 'MainMenuScene.PlayClicked' });
