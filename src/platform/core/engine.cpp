@@ -237,8 +237,9 @@ void Engine::destroyNow(GameObject* o) {
     scheduler_.cancelAll(c);
     scheduler_.stopAll(c);
   }
+  const std::vector<FramePart*> parts = frameParts();
   std::function<void(GameObject*)> forget = [&](GameObject* g) {
-    for (FramePart* part : frameParts()) part->forget(*g);
+    for (FramePart* part : parts) part->forget(*g);
     for (auto& ch : g->children()) forget(ch.get());
   };
   forget(o);
