@@ -4,6 +4,9 @@
 //   tweens   objects each with one endless tween
 //   calls    named calls pending far ahead (one per component)
 //   shapes   trigger shapes spread at a fixed density, a few touching
+//   due      repeating named calls, a thirtieth of them due each frame
+//   teardown N objects, each with a tween and a pending call, made and
+//            destroyed again; FRAMES rounds of it, each counted as a frame
 //
 //   kitchen-growth KIND N FRAMES   prints the CPU microseconds per frame
 #include <time.h>
@@ -65,6 +68,24 @@ int main(int argc, char** argv) {
   };
   // Shapes keep the same density at every count: the area grows with n.
   const float half = 2.0f * std::sqrt(static_cast<float>(n) / 100.0f);
+  if (kind == "teardown") {
+    auto round = [&] {
+      for (int i = 0; i < n; ++i) {
+        pf::GameObject* o = engine.createObject("Item", root);
+        pf::tween::moveLocalX(o, 1 + next(), 0.5f + next() * 1.5f).pingPong(-1).ease(pf::Ease::InOutSine);
+        o->addComponent<Ticker>()->invoke("Ring", 1000.0f + next());
+      }
+      engine.step(1.0f / 60.0f);
+      for (auto& c : root->children()) engine.destroy(c.get());
+      engine.step(1.0f / 60.0f);
+    };
+    round();
+    const double t0 = cpuSeconds();
+    for (int f = 0; f < frames; ++f) round();
+    const double t1 = cpuSeconds();
+    std::printf("%.3f\n", (t1 - t0) * 1e6 / frames);
+    return 0;
+  }
   for (int i = 0; i < n; ++i) {
     pf::GameObject* o = engine.createObject("Item", root);
     if (kind == "objects") {
@@ -73,6 +94,8 @@ int main(int argc, char** argv) {
       pf::tween::moveLocalX(o, 1 + next(), 0.5f + next() * 1.5f).pingPong(-1).ease(pf::Ease::InOutSine);
     } else if (kind == "calls") {
       o->addComponent<Ticker>()->invoke("Ring", 1000.0f + next());
+    } else if (kind == "due") {
+      o->addComponent<Ticker>()->invokeRepeating("Ring", next() * 0.5f, 0.5f);
     } else if (kind == "shapes") {
       o->setLocalPosition({(next() * 2 - 1) * half, (next() * 2 - 1) * half, 0});
       o->addComponent<pf::CircleCollider2D>()->radius = 0.1f + next() * 0.1f;

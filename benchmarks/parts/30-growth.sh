@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Frame cost against the number of objects with an update, running tweens,
-# pending named calls and trigger shapes, 100 to 10,000 each: CPU per frame
-# (median of the rounds) and, under callgrind, instructions per item and
-# frame. Plots both to bench-results/growth.png.
+# pending and due named calls, trigger shapes and objects torn down, 100 to
+# 10,000 each: CPU per frame (median of the rounds) and, under callgrind,
+# instructions per item and frame. Plots both to bench-results/growth.png.
 set -uo pipefail
 . "$(dirname "$0")/lib.sh"
 BIN="$BENCH_BUILD/kitchen-growth"
@@ -12,7 +12,7 @@ PNG="$(dirname "$BENCH_OUT")/growth.png"
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 : >"$DATA"
-KINDS=(objects tweens calls shapes)
+KINDS=(objects tweens calls due shapes teardown)
 COUNTS=(100 300 1000 3000 10000)
 
 irs() {  # kind n frames -> instructions
@@ -24,6 +24,7 @@ for kind in "${KINDS[@]}"; do
   for n in "${COUNTS[@]}"; do
     frames=$(( 3000000 / n )); [ $frames -gt 3000 ] && frames=3000; [ $frames -lt 30 ] && frames=30
     [ "$kind" = shapes ] && frames=$(( (frames + 9) / 10 ))
+    [ "$kind" = teardown ] && frames=$(( (frames + 29) / 30 ))  # a frame here is a whole round
     [ -n "${BENCH_QUICK:-}" ] && frames=$(( (frames + 3) / 4 ))
     us=()
     for r in $(seq "$ROUNDS"); do us+=("$("$BIN" "$kind" "$n" "$frames")"); done

@@ -1,6 +1,7 @@
 #include "platform/core/scheduler.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
@@ -16,30 +17,50 @@ double routineClockNow() { return Engine::exists() ? Engine::current().scheduler
 
 void Scheduler::invoke(Component* owner, const std::string& method, double delay, double interval) {
   if (!owner) return;
-  if (delay < 0) delay = 0;
-  calls_.push_back({logicalNow_ + delay, seq_++, interval, Ref<Component>(owner), owner, method});
+  if (!(delay >= 0)) delay = 0;  // NaN too: the order of due times must stay strict
+  auto e = std::make_unique<CallEntry>(CallEntry{logicalNow_ + delay, seq_++, interval, Ref<Component>(owner), owner, method});
+  due_.insert(e.get());
+  calls_[owner].push_back(std::move(e));
+}
+
+void Scheduler::removeCall(CallEntry* e) {
+  due_.erase(e);
+  auto it = calls_.find(e->ownerKey);
+  if (it == calls_.end()) return;
+  std::erase_if(it->second, [e](const std::unique_ptr<CallEntry>& p) { return p.get() == e; });
+  if (it->second.empty()) calls_.erase(it);
 }
 
 void Scheduler::cancel(Component* owner, const std::string& method) {
-  for (auto& c : calls_)
-    if (c.ownerKey == owner && c.method == method) c.cancelled = true;
+  auto it = calls_.find(owner);
+  if (it == calls_.end()) return;
+  std::erase_if(it->second, [&](const std::unique_ptr<CallEntry>& e) {
+    if (e->method != method) return false;
+    due_.erase(e.get());
+    return true;
+  });
+  if (it->second.empty()) calls_.erase(it);
 }
 
 void Scheduler::cancelAll(Component* owner) {
-  for (auto& c : calls_)
-    if (c.ownerKey == owner) c.cancelled = true;
+  auto it = calls_.find(owner);
+  if (it == calls_.end()) return;
+  for (auto& e : it->second) due_.erase(e.get());
+  calls_.erase(it);
 }
 
 bool Scheduler::isInvoking(const Component* owner, const std::string& method) const {
-  for (auto& c : calls_)
-    if (!c.cancelled && c.ownerKey == owner && c.method == method && c.owner) return true;
+  auto it = calls_.find(owner);
+  if (it == calls_.end()) return false;
+  for (auto& e : it->second)
+    if (e->method == method && e->owner) return true;
   return false;
 }
 
 int Scheduler::pendingCalls() const {
   int n = 0;
-  for (auto& c : calls_)
-    if (!c.cancelled && c.owner) ++n;
+  for (const CallEntry* e : due_)
+    if (e->owner) ++n;
   return n;
 }
 
@@ -84,15 +105,17 @@ void Scheduler::resume(RoutineEntry& entry, double logical) {
 }
 
 void Scheduler::stop(RoutineId id) {
+  bool any = false;
   for (auto& r : routines_)
-    if (r.id == id) r.done = true;
-  if (depth_ == 0) compact();
+    if (r.id == id && !r.done) r.done = any = true;
+  if (any && depth_ == 0) compact();
 }
 
 void Scheduler::stopAll(const Component* owner) {
+  bool any = false;
   for (auto& r : routines_)
-    if (r.ownerKey == owner) r.done = true;
-  if (depth_ == 0) compact();
+    if (r.ownerKey == owner && !r.done) r.done = any = true;
+  if (any && depth_ == 0) compact();
 }
 
 int Scheduler::runningRoutines() const {
@@ -110,75 +133,92 @@ void Scheduler::compact() {
     }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return r.done; }),
                   routines_.end());
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                              [](const CallEntry& c) { return c.cancelled || !c.owner; }),
-               calls_.end());
+}
+
+// The call to run next: the earliest due, and among those due within a
+// hair's breadth of it the first scheduled. Only calls scheduled before the
+// phase began (seq below the horizon) count.
+Scheduler::CallEntry* Scheduler::nextDueCall(double now, std::uint64_t horizon) const {
+  CallEntry* best = nullptr;
+  double first = 0;  // due time of the earliest one that counts
+  for (CallEntry* c : due_) {
+    if (c->due > now + kEps) break;
+    if (best && c->due > first + kEps) break;
+    if (c->seq >= horizon) continue;
+    if (!best) first = c->due;
+    if (!best || c->seq < best->seq) best = c;
+  }
+  return best;
+}
+
+// The routine wait to resume next, by the same order; -1 if none is due.
+int Scheduler::bestRoutine(double now, std::uint64_t horizon, double& bestDue, std::uint64_t& bestSeq) const {
+  int best = -1;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    const auto& r = routines_[i];
+    if (r.done || r.seq >= horizon) continue;
+    const auto& p = r.h.promise();
+    double due;
+    if (p.wait == Routine::Wait::Seconds)
+      due = p.until;
+    else if (p.wait == Routine::Wait::NextFrame)
+      due = -1e300;  // first in the phase
+    else
+      continue;
+    if (due > now + kEps) continue;
+    if (best < 0 || due < bestDue - kEps || (std::abs(due - bestDue) <= kEps && r.seq < bestSeq)) {
+      best = static_cast<int>(i);
+      bestDue = due;
+      bestSeq = r.seq;
+    }
+  }
+  return best;
 }
 
 void Scheduler::runDue(double now) {
   const std::uint64_t horizon = seq_;
   ++depth_;
+  // The best routine wait is looked for again only after a routine ran or the
+  // one found was stopped: a call cannot move another routine's wait, and
+  // routines started meanwhile wait for the next phase. Nothing is removed
+  // from routines_ while depth_ is up, so the index holds.
+  int routine = -1;
+  double routineDue = 0;
+  std::uint64_t routineSeq = 0;
+  bool routinesStale = true;
   for (;;) {
-    // Earliest due entry among calls and routine waits scheduled before the phase.
-    int bestCall = -1, bestRoutine = -1;
-    double bestDue = 0;
-    std::uint64_t bestSeq = 0;
-    auto better = [&](double due, std::uint64_t seq) {
-      return (bestCall < 0 && bestRoutine < 0) || due < bestDue - kEps ||
-             (std::abs(due - bestDue) <= kEps && seq < bestSeq);
-    };
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      const auto& c = calls_[i];
-      if (c.cancelled || c.seq >= horizon || c.due > now + kEps) continue;
-      if (better(c.due, c.seq)) {
-        bestCall = static_cast<int>(i);
-        bestRoutine = -1;
-        bestDue = c.due;
-        bestSeq = c.seq;
-      }
+    if (routinesStale || (routine >= 0 && routines_[static_cast<size_t>(routine)].done)) {
+      routine = bestRoutine(now, horizon, routineDue, routineSeq);
+      routinesStale = false;
     }
-    for (size_t i = 0; i < routines_.size(); ++i) {
-      const auto& r = routines_[i];
-      if (r.done || r.seq >= horizon) continue;
-      const auto& p = r.h.promise();
-      double due;
-      if (p.wait == Routine::Wait::Seconds)
-        due = p.until;
-      else if (p.wait == Routine::Wait::NextFrame)
-        due = -1e300;  // first in the phase
-      else
-        continue;
-      if (due > now + kEps) continue;
-      if (better(due, r.seq)) {
-        bestRoutine = static_cast<int>(i);
-        bestCall = -1;
-        bestDue = due;
-        bestSeq = r.seq;
-      }
-    }
-    if (bestCall >= 0) {
-      CallEntry& c = calls_[static_cast<size_t>(bestCall)];
-      Component* owner = c.owner.get();
-      const std::string method = c.method;
-      const double due = c.due;
+    CallEntry* c = nextDueCall(now, horizon);
+    const bool callFirst = c && (routine < 0 || !(routineDue < c->due - kEps ||
+                                                  (std::abs(routineDue - c->due) <= kEps && routineSeq < c->seq)));
+    if (callFirst) {
+      Component* owner = c->owner.get();
+      const std::string method = c->method;
+      const double due = c->due;
       if (!owner) {  // destruction cancels calls; this only guards a freed owner
-        c.cancelled = true;
+        removeCall(c);
         continue;
       }
-      if (c.interval >= 0) {
+      if (c->interval >= 0) {
         // Reschedule first so the call may cancel itself. A zero period runs once a frame.
-        c.due = due + std::max(c.interval, 0.0);
-        if (c.interval <= 0) c.seq = seq_++;
+        due_.erase(c);
+        c->due = due + std::max(c->interval, 0.0);
+        if (c->interval <= 0) c->seq = seq_++;
+        due_.insert(c);
       } else {
-        c.cancelled = true;
+        removeCall(c);
       }
       const double saved = logicalNow_;
       logicalNow_ = std::max(due, 0.0);
       if (!callMethod(*owner, method))
         Log::warn("Named call " + method + " not found on " + owner->typeName());
       logicalNow_ = saved;
-    } else if (bestRoutine >= 0) {
-      RoutineEntry& r = routines_[static_cast<size_t>(bestRoutine)];
+    } else if (routine >= 0) {
+      RoutineEntry& r = routines_[static_cast<size_t>(routine)];
+      routinesStale = true;
       Component* owner = r.owner.get();
       if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
         r.done = true;
@@ -221,6 +261,7 @@ void Scheduler::clear() {
   for (auto& r : routines_)
     if (r.h) r.h.destroy();
   routines_.clear();
+  due_.clear();
   calls_.clear();
 }
 

@@ -13,7 +13,10 @@
 //   count from there, so chains do not drift with the frame rate.
 #include <coroutine>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/routine.hpp"
@@ -55,7 +58,11 @@ class Scheduler {
     Ref<Component> owner;
     const Component* ownerKey;
     std::string method;
-    bool cancelled = false;
+  };
+  struct DueOrder {
+    bool operator()(const CallEntry* a, const CallEntry* b) const {
+      return a->due < b->due || (a->due == b->due && a->seq < b->seq);
+    }
   };
   struct RoutineEntry {
     RoutineId id;
@@ -67,8 +74,14 @@ class Scheduler {
   };
   void resume(RoutineEntry& e, double logical);
   void compact();
+  void removeCall(CallEntry* e);
+  CallEntry* nextDueCall(double now, std::uint64_t horizon) const;
+  int bestRoutine(double now, std::uint64_t horizon, double& due, std::uint64_t& seq) const;
 
-  std::vector<CallEntry> calls_;
+  // Calls are owned by their component's list (cancelling by owner touches
+  // only its own) and ordered by due time (a frame looks only at what is due).
+  std::unordered_map<const Component*, std::vector<std::unique_ptr<CallEntry>>> calls_;
+  std::set<CallEntry*, DueOrder> due_;
   std::vector<RoutineEntry> routines_;
   std::uint64_t seq_ = 0;
   RoutineId nextRoutine_ = 1;

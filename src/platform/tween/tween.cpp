@@ -71,7 +71,10 @@ Tween& Tween::onUpdate(std::function<void(float)> fn) {
   return *this;
 }
 Tween& Tween::owner(GameObject* o) {
-  ownerKey_ = o;
+  if (home_)
+    home_->setOwner(*this, o);
+  else
+    ownerKey_ = o;
   return *this;
 }
 
@@ -133,7 +136,10 @@ Sequence& Sequence::append(Tween& step) {
   step.sequenceIndex_ = static_cast<int>(steps_.size());
   const bool first = current_ == steps_.size();  // nothing running: this step begins now
   steps_.push_back(&step);
-  if (first && !finished_) {
+  if (cancelled_) {
+    step.cancelled_ = true;  // a cancelled sequence runs nothing more
+    Tweens::current().dirty_ = true;
+  } else if (first && !finished_) {
     step.waiting_ = false;
     step.startTime_ = steps_.size() == 1 ? startTime_ : nextStart_;
   } else {
@@ -181,9 +187,23 @@ Tween& Tweens::add(Tween::Kind kind, GameObject* target, Vec3 to, float duration
   t->easeFn_ = easeFunction(Ease::Linear);
   t->needsTarget_ = kind != Tween::Kind::Call && kind != Tween::Kind::Value && kind != Tween::Kind::Sprites;
   t->startTime_ = Engine::exists() ? Engine::current().logicalTime() : 0.0;
+  t->home_ = this;
   Tween& ref = *t;
+  if (target) byObject_[target].push_back(&ref);
   tweens_.push_back(std::move(t));
   return ref;
+}
+
+void Tweens::setOwner(Tween& t, GameObject* o) {
+  const GameObject* old = t.ownerKey_;
+  if (old == o) return;
+  if (old && old != t.targetKey_)
+    if (auto it = byObject_.find(old); it != byObject_.end()) {
+      std::erase(it->second, &t);
+      if (it->second.empty()) byObject_.erase(it);
+    }
+  t.ownerKey_ = o;
+  if (o && o != t.targetKey_) byObject_[o].push_back(&t);
 }
 
 Sequence& Tweens::sequence(GameObject* owner) {
@@ -194,6 +214,7 @@ Sequence& Tweens::sequence(GameObject* owner) {
   s->startTime_ = Engine::exists() ? Engine::current().logicalTime() : 0.0;
   s->nextStart_ = s->startTime_;
   Sequence& ref = *s;
+  if (owner) sequencesByOwner_[owner].push_back(&ref);
   sequences_.push_back(std::move(s));
   return ref;
 }
@@ -334,12 +355,9 @@ void Tweens::step(double now) {
   // New tweens made by completion calls join this pass, so a chain catches up.
   for (size_t i = 0; i < tweens_.size(); ++i) {
     Tween* t = tweens_[i].get();
-    if (t->cancelled_ || t->finished_ || t->waiting_) continue;
-    if (t->sequence_ && t->sequence_->cancelled_) {
-      t->cancelled_ = true;
-      dirty_ = true;
-      continue;
-    }
+    // Cancelling a sequence marks its steps at once, so a step needs no look
+    // at its sequence here.
+    if (t->cancelled_ | t->finished_ | t->waiting_) continue;
     advance(*t, now);
   }
   --depth_;
@@ -357,6 +375,32 @@ void Tweens::compact() {
   for (auto& s : sequences_)
     if (s->cancelled_)  // steps before current_ have ended and may be gone
       for (size_t i = s->current_; i < s->steps_.size(); ++i) s->steps_[i]->cancelled_ = true;
+  cancelledSinceSweep_ = 0;
+  // The index first, while the dead are still there to be recognised.
+  auto deadTween = [](const Tween* t) { return t->cancelled_ || t->finished_; };
+  std::vector<const GameObject*> touched;
+  for (auto& t : tweens_)
+    if (deadTween(t.get())) {
+      if (t->targetKey_) touched.push_back(t->targetKey_);
+      if (t->ownerKey_ && t->ownerKey_ != t->targetKey_) touched.push_back(t->ownerKey_);
+    }
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const GameObject* key : touched)
+    if (auto it = byObject_.find(key); it != byObject_.end()) {
+      std::erase_if(it->second, deadTween);
+      if (it->second.empty()) byObject_.erase(it);
+    }
+  touched.clear();
+  for (auto& s : sequences_)
+    if ((s->cancelled_ || s->finished_) && s->ownerKey_) touched.push_back(s->ownerKey_);
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  for (const GameObject* key : touched)
+    if (auto it = sequencesByOwner_.find(key); it != sequencesByOwner_.end()) {
+      std::erase_if(it->second, [](const Sequence* s) { return s->cancelled_ || s->finished_; });
+      if (it->second.empty()) sequencesByOwner_.erase(it);
+    }
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                [](const std::unique_ptr<Tween>& t) { return t->cancelled_ || t->finished_; }),
                 tweens_.end());
@@ -371,19 +415,28 @@ void Tweens::compact() {
                    sequences_.end());
 }
 
+void Tweens::cancelSequence(Sequence& s) {
+  s.cancelled_ = true;
+  for (size_t i = s.current_; i < s.steps_.size(); ++i) s.steps_[i]->cancelled_ = true;
+}
+
 void Tweens::cancel(GameObject* o) {
   if (!o) return;
   dirty_ = true;
-  for (auto& t : tweens_)
-    if (!t->finished_ && (t->targetKey_ == o || t->ownerKey_ == o)) {
-      // A step that has not begun is only cancelled with its sequence's owner.
-      if (t->waiting_ && t->sequence_ && t->sequence_->ownerKey_ != o) continue;
-      t->cancelled_ = true;
-      if (t->sequence_) t->sequence_->cancelled_ = true;
-    }
-  for (auto& s : sequences_)
-    if (s->ownerKey_ == o) s->cancelled_ = true;
-  compact();
+  if (auto it = byObject_.find(o); it != byObject_.end())
+    for (Tween* t : it->second)
+      if (!t->finished_ && !t->cancelled_) {
+        // A step that has not begun is only cancelled with its sequence's owner.
+        if (t->waiting_ && t->sequence_ && t->sequence_->ownerKey_ != o) continue;
+        t->cancelled_ = true;
+        ++cancelledSinceSweep_;
+        if (t->sequence_) cancelSequence(*t->sequence_);
+      }
+  if (auto it = sequencesByOwner_.find(o); it != sequencesByOwner_.end())
+    for (Sequence* s : it->second) cancelSequence(*s);
+  // Swept by the next frame, or now once half of them are dead: destroying
+  // many objects stays linear.
+  if (cancelledSinceSweep_ * 2 > tweens_.size()) compact();
 }
 
 void Tweens::cancel(int id) {
@@ -391,15 +444,17 @@ void Tweens::cancel(int id) {
   for (auto& t : tweens_)
     if (t->id_ == id) {
       t->cancelled_ = true;
-      if (t->sequence_) t->sequence_->cancelled_ = true;
+      if (t->sequence_) cancelSequence(*t->sequence_);
     }
   for (auto& s : sequences_)
-    if (s->id_ == id) s->cancelled_ = true;
+    if (s->id_ == id) cancelSequence(*s);
   compact();
 }
 
 bool Tweens::isTweening(const GameObject* o) const {
-  for (auto& t : tweens_)
+  auto it = byObject_.find(o);
+  if (it == byObject_.end()) return false;
+  for (const Tween* t : it->second)
     if (!t->cancelled_ && !t->finished_ && !t->waiting_ && t->targetKey_ == o && t->kind_ != Tween::Kind::Call) return true;
   return false;
 }
@@ -420,6 +475,9 @@ int Tweens::count() const {
 }
 
 void Tweens::clear() {
+  byObject_.clear();
+  sequencesByOwner_.clear();
+  cancelledSinceSweep_ = 0;
   tweens_.clear();
   sequences_.clear();
 }

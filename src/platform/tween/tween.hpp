@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/frame_part.hpp"
@@ -33,6 +34,7 @@ class GameObject;
 class Sequence;
 class Spline;
 class Tween;
+class Tweens;
 namespace tween {
 Tween& spline(GameObject* o, std::vector<Vec3> points, float seconds);
 Tween& frames(GameObject* owner, int count, float fps, std::function<void(int)> show);
@@ -75,6 +77,7 @@ class Tween {
 
   int id_ = 0;
   Kind kind_ = Kind::Call;
+  Tweens* home_ = nullptr;
   Ref<GameObject> target_;
   const GameObject* targetKey_ = nullptr;
   const GameObject* ownerKey_ = nullptr;
@@ -149,14 +152,22 @@ class Tweens : public FramePart {
 
  private:
   friend class Sequence;
+  friend class Tween;
   void begin(Tween& t, double now);
   bool advance(Tween& t, double now);  // true when it ended
   bool advanceFully(Tween& t, double now);  // every case; advance takes the running ones
   void finish(Tween& t, double end);
   void compact();
+  void setOwner(Tween& t, GameObject* o);
+  static void cancelSequence(Sequence& s);
 
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<std::unique_ptr<Sequence>> sequences_;
+  // By the objects they move or belong to, so destroying an object looks only
+  // at its own. Entries go when the sweep removes their tween or sequence.
+  std::unordered_map<const GameObject*, std::vector<Tween*>> byObject_;
+  std::unordered_map<const GameObject*, std::vector<Sequence*>> sequencesByOwner_;
+  size_t cancelledSinceSweep_ = 0;
   int nextId_ = 1;
   int depth_ = 0;
   bool dirty_ = false;  // something ended or was cancelled since the last sweep

@@ -28,9 +28,31 @@ class Caller : public Component {
       out->push_back(Engine::current().logicalTime());
     }
   }
+  // Calls that only note their name, for the order tests.
+  std::vector<std::string> order;
+  void A() {
+    order.push_back("A");
+    cancelInvoke("B");  // due in this same phase: must not run now
+  }
+  void B() { order.push_back("B"); }
+  void C() {
+    order.push_back("C");
+    invoke("E", 0);  // due now, but made during the phase: the next frame runs it
+  }
+  void D() { order.push_back("D"); }
+  void E() { order.push_back("E"); }
+  Routine Noted(float wait, const char* name) {
+    co_await WaitSeconds(wait);
+    order.push_back(name);
+  }
   static void Bind(TypeBuilder<Caller>& b) {
     b.method("Tick", &Caller::Tick);
     b.method("Again", &Caller::Again);
+    b.method("A", &Caller::A);
+    b.method("B", &Caller::B);
+    b.method("C", &Caller::C);
+    b.method("D", &Caller::D);
+    b.method("E", &Caller::E);
   }
 };
 
@@ -117,6 +139,29 @@ TEST_F(Calls, RoutinesStopWithTheirObject) {
   c->gameObject()->setActive(true);
   engine->advance(1);
   EXPECT_EQ(waits.size(), 1u);  // a stopped routine does not come back
+}
+
+TEST_F(Calls, DueCallsAndWaitsRunByDueTimeThenByScheduling) {
+  c->invoke("E", 0.2f);
+  c->invoke("B", 0.1f);
+  c->startRoutine(c->Noted(0.1f, "R"));
+  c->invoke("C", 0.1f);
+  c->invokeRepeating("D", 0.05f, 0.12f);
+  engine->step(0.25f);  // one frame past all of them
+  EXPECT_EQ(c->order, (std::vector<std::string>{"D", "B", "R", "C", "D", "E"}));
+  c->order.clear();
+  engine->step(0.01f);
+  EXPECT_EQ(c->order, (std::vector<std::string>{"E"}));  // the one C asked for, a frame later
+}
+
+TEST_F(Calls, ACallCancelsAnotherDueInTheSameFrame) {
+  c->invoke("A", 0.1f);
+  c->invoke("B", 0.1f);
+  c->invoke("E", 0.1f);
+  engine->step(0.2f);
+  EXPECT_EQ(c->order, (std::vector<std::string>{"A", "E"}));
+  EXPECT_FALSE(c->isInvoking("B"));
+  EXPECT_EQ(engine->scheduler().pendingCalls(), 0);
 }
 
 TEST_F(Calls, CallsOfADestroyedComponentNeverRun) {
