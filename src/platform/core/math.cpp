@@ -1,5 +1,7 @@
 #include "platform/core/math.hpp"
 
+#include <cmath>
+
 namespace pf {
 
 Affine Affine::operator*(const Affine& o) const {
@@ -59,10 +61,25 @@ Affine Affine::invertRegular() const {
 }
 
 // Rotation order: z first, then x, then y (R = Ry * Rx * Rz).
+namespace {
+// Most objects turn about z alone, or not at all: an angle of +0 skips the
+// sine and cosine, with exactly the values they would give.
+inline void cosSin(float degrees, float& c, float& s) {
+  if (degrees == 0.0f && !std::signbit(degrees)) {
+    c = 1.0f;
+    s = 0.0f;
+    return;
+  }
+  c = std::cos(deg2rad(degrees));
+  s = std::sin(deg2rad(degrees));
+}
+}  // namespace
+
 Affine Affine::trs(Vec3 pos, Vec3 e, Vec3 s) {
-  const float cx = std::cos(deg2rad(e.x)), sx = std::sin(deg2rad(e.x));
-  const float cy = std::cos(deg2rad(e.y)), sy = std::sin(deg2rad(e.y));
-  const float cz = std::cos(deg2rad(e.z)), sz = std::sin(deg2rad(e.z));
+  float cx, sx, cy, sy, cz, sz;
+  cosSin(e.x, cx, sx);
+  cosSin(e.y, cy, sy);
+  cosSin(e.z, cz, sz);
   // R = Ry * Rx * Rz, written out (row-major r[row][col])
   float r[3][3];
   r[0][0] = cy * cz + sy * sx * sz; r[0][1] = -cy * sz + sy * sx * cz; r[0][2] = sy * cx;

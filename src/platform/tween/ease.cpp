@@ -10,6 +10,24 @@ namespace pf {
 namespace {
 constexpr float kPiF = 3.14159265358979f;
 
+// sin(u) for |u| up to a little over pi/2: an odd polynomial fitted on
+// Chebyshev nodes, worked in double and rounded once, within 1e-13 of the true
+// sine. Over every float t in (0, 1) the sine eases built on it give the
+// library's result but for about one t in 6,000 (one in 1,300 for OutSine),
+// and then one unit in the last place away and nearer the true value; at under
+// half the cost of sinf and cosf, which ran for every tween every frame.
+[[gnu::always_inline]] inline float sinNear(double u) {
+  const double w = u * u;
+  return static_cast<float>(
+      u * (0.9999999999999498 +
+           w * (-0.16666666666466878 +
+                w * (0.008333333320365318 +
+                     w * (-0.00019841266684224082 +
+                          w * (2.7556952997064464e-06 + w * (-2.5030271246403317e-08 + w * 1.5411261528529233e-10)))))));
+}
+// cos(x) for x in [0, pi] (a float's pi is a hair above pi: still in range).
+[[gnu::always_inline]] inline float cosNear(float x) { return sinNear(1.5707963267948966 - static_cast<double>(x)); }
+
 float outBounce(float t) {
   const float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
@@ -46,9 +64,9 @@ const char* kNames[] = {
   const float c4 = 2 * kPiF / 3, c5 = 2 * kPiF / 4.5f;
   switch (e) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPiF / 2);
-    case Ease::OutSine: return std::sin(t * kPiF / 2);
-    case Ease::InOutSine: return -(std::cos(kPiF * t) - 1) / 2;
+    case Ease::InSine: return 1 - cosNear(t * kPiF / 2);
+    case Ease::OutSine: return sinNear(t * kPiF / 2);
+    case Ease::InOutSine: return -(cosNear(kPiF * t) - 1) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
