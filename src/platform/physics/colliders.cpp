@@ -45,7 +45,25 @@ void Collider2D::onDisable() {
   if (Physics* p = existingPhysics()) p->remove(*this);
 }
 
-ShapeGeometry BoxCollider2D::geometry() const {
+ShapeGeometry BoxCollider2D::geometry() const { return box(); }
+
+// Box and circle compare in place too: every shape is refreshed every frame.
+bool BoxCollider2D::refresh(ShapeGeometry& shape) const {
+  const BoxGeometry now = box();
+  if (const auto* was = std::get_if<BoxGeometry>(&shape); was && was->center == now.center && was->halfSize == now.halfSize)
+    return false;
+  shape = now;
+  return true;
+}
+
+bool CircleCollider2D::refresh(ShapeGeometry& shape) const {
+  if (const auto* was = std::get_if<CircleGeometry>(&shape); was && was->center == offset && was->radius == radius)
+    return false;
+  shape = geometry();
+  return true;
+}
+
+BoxGeometry BoxCollider2D::box() const {
   Vec2 s = size;
   Vec2 center = offset;
   if (s.x == 0 && s.y == 0) {

@@ -59,13 +59,18 @@ class BoxCollider2D : public Collider2D {
  public:
   Vec2 size;
   ShapeGeometry geometry() const override;
+  bool refresh(ShapeGeometry& shape) const override;
   static void Bind(TypeBuilder<BoxCollider2D>& b);
+
+ private:
+  BoxGeometry box() const;
 };
 
 class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
   ShapeGeometry geometry() const override;
+  bool refresh(ShapeGeometry& shape) const override;
   static void Bind(TypeBuilder<CircleCollider2D>& b);
 };
 

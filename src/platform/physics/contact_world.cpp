@@ -11,6 +11,8 @@ struct ContactWorld::Slot {
   bool alive = false;
   std::uint64_t serial = 0;  // creation order; orders pairs and events
   std::uint64_t owner = 0;
+  bool body = false;  // its owner has a body (kept with setHasBody)
+  std::uint32_t listed = 0;  // the step that last put it in the sweep
   void* user = nullptr;
   ShapeGeometry geometry;
   Placement placement;
@@ -48,6 +50,7 @@ ShapeId ContactWorld::addShape(const ShapeDesc& desc) {
   s.alive = true;
   s.serial = nextSerial_++;
   s.owner = desc.owner;
+  s.body = hasBody(desc.owner);
   s.user = desc.user;
   s.geometry = desc.geometry;
   s.placement = Placement{};
@@ -108,11 +111,11 @@ bool ContactWorld::setUser(ShapeId id, void* user) {
 }
 
 void ContactWorld::setHasBody(std::uint64_t owner, bool hasBody) {
-  if (hasBody) {
-    bodies_.insert(owner);
-  } else {
-    bodies_.erase(owner);
-  }
+  const bool changed = hasBody ? bodies_.insert(owner).second : bodies_.erase(owner) > 0;
+  if (!changed) return;
+  // Rare (a body comes or goes): the shapes keep the flag for the sweep.
+  for (Slot& s : slots_)
+    if (s.alive && s.owner == owner) s.body = hasBody;
 }
 
 bool ContactWorld::hasBody(std::uint64_t owner) const { return bodies_.contains(owner); }
@@ -148,21 +151,41 @@ void ContactWorld::step(std::vector<ContactEvent>& out) {
   }
   pendingExits_.clear();
 
+  // The shapes in last step's sweep order first, then the new ones: shapes
+  // that moved little since need only a few swaps to be in order again.
   entries_.clear();
-  for (std::uint32_t i = 0; i < slots_.size(); ++i) {
-    const Slot& s = slots_[i];
-    if (!s.alive || !s.shape.usable()) continue;
-    const b2AABB& box = s.shape.bounds();
-    entries_.push_back({box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y,
-                        s.owner, i, hasBody(s.owner)});
+  if (++step_ == 0) {
+    for (Slot& s : slots_) s.listed = 0;
+    step_ = 1;
   }
+  auto list = [&](std::uint32_t i) {
+    Slot& s = slots_[i];
+    if (!s.alive || s.listed == step_ || !s.shape.usable()) return;
+    s.listed = step_;
+    const b2AABB& box = s.shape.bounds();
+    entries_.push_back({box.lowerBound.x, box.upperBound.x, box.lowerBound.y, box.upperBound.y, s.owner, i, s.body});
+  };
+  for (std::uint32_t i : sweepOrder_)
+    if (i < slots_.size()) list(i);
+  for (std::uint32_t i = 0; i < slots_.size(); ++i) list(i);
 
   current_.clear();
   if (broadPhase_ == BroadPhase::SweepX) {
     // Sort on the left edge; each shape then meets only those starting before its right edge.
-    // Bounds are finite (unusable shapes are left out), so the order is well defined.
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.minX < b.minX; });
+    // Bounds are finite (unusable shapes are left out), so the order is well defined; which
+    // pairs are tested does not depend on how ties fall. Nearly in order already, an
+    // insertion sort finishes in a pass; when too much moved, the full sort takes over.
+    const auto byLeft = [](const Entry& a, const Entry& b) { return a.minX < b.minX; };
+    std::size_t budget = 8 * entries_.size() + 64;
+    for (std::size_t i = 1; i < entries_.size() && budget > 0; ++i) {
+      const Entry e = entries_[i];
+      std::size_t j = i;
+      for (; j > 0 && byLeft(e, entries_[j - 1]) && budget > 0; --j, --budget) entries_[j] = entries_[j - 1];
+      entries_[j] = e;
+    }
+    if (budget == 0) std::sort(entries_.begin(), entries_.end(), byLeft);
+    sweepOrder_.clear();
+    for (const Entry& e : entries_) sweepOrder_.push_back(e.slot);
     // A shape without a body can only touch one with a body, so it sweeps the body list alone.
     bodyEntries_.clear();
     for (std::size_t k = 0; k < entries_.size(); ++k) {

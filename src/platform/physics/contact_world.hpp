@@ -128,6 +128,8 @@ class ContactWorld {
   // Scratch reused by every step.
   std::vector<Entry> entries_;
   std::vector<std::size_t> bodyEntries_;  // places in entries_ of shapes with a body
+  std::vector<std::uint32_t> sweepOrder_;  // slots in last step's sweep order
+  std::uint32_t step_ = 0;
   std::vector<Contact> current_;
   std::vector<Contact> began_, going_;
 };

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/engine.hpp"
 
@@ -30,6 +31,7 @@ void Physics::add(Collider2D& c) {
   e.serial = nextSerial_++;
   e.id = world_.addShape({e.geometry, o->id(), nullptr});
   world_.setTransform(e.id, worldPlacement(*o));
+  notePlaced(e, *o);
   if (entries_.size() <= e.id.index) entries_.resize(e.id.index + 1);
   c.shape_ = e.id;
   entries_[e.id.index] = std::move(e);
@@ -106,8 +108,38 @@ void Physics::sync() {
       continue;
     }
     if (c->refresh(e.geometry)) world_.setGeometry(e.id, e.geometry);
-    world_.setTransform(e.id, worldPlacement(*c->gameObject()));
+    const GameObject& o = *c->gameObject();
+    if (stillPlaced(e, o)) continue;  // nothing it hangs from moved: the world has it right
+    world_.setTransform(e.id, worldPlacement(o));
+    notePlaced(e, o);
   }
+}
+
+namespace {
+inline bool sameBits(const Vec3& a, const Vec3& b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+}  // namespace
+
+bool Physics::stillPlaced(const Entry& e, const GameObject& o) {
+  // Compared bit for bit: equal inputs give the very placement worked out before.
+  size_t i = 0;
+  for (const GameObject* g = &o; g; g = g->parent(), ++i) {
+    if (i >= e.placedFrom.size()) return false;
+    const Placed& p = e.placedFrom[i];
+    if (p.object != g || !sameBits(p.position, g->localPosition()) || !sameBits(p.euler, g->localEuler()) ||
+        !sameBits(p.scale, g->localScale()))
+      return false;
+  }
+  return i == e.placedFrom.size();
+}
+
+void Physics::notePlaced(Entry& e, const GameObject& o) {
+  e.placedFrom.clear();
+  for (const GameObject* g = &o; g; g = g->parent())
+    e.placedFrom.push_back({g, g->localPosition(), g->localEuler(), g->localScale()});
 }
 
 Collider2D* Physics::current(ShapeId id) const {
@@ -142,13 +174,15 @@ std::uint64_t Physics::serialOf(ShapeId id) const {
 void Physics::step() {
   sync();
   world_.step(events_);
+  const std::uint64_t callsBefore = handlerCalls_;
   // Exits of shapes removed since the last step come first, as the world orders them.
   exitRemoved();
   for (const ContactEvent& e : events_) {
     if (!e.otherRemoved) deliver(e);  // exitRemoved() already answered for removed shapes
   }
-  // Shapes that handlers destroyed or switched off end their contacts in this frame.
-  removeDeparted();
+  // Shapes that handlers destroyed or switched off end their contacts in this frame
+  // (with no handler run since sync(), every shape is as it found them).
+  if (handlerCalls_ != callsBefore) removeDeparted();
   exitRemoved();
   removed_.clear();
 }
@@ -206,6 +240,7 @@ void Physics::call(GameObject* self, Collider2D& other, ContactKind kind) {
     if (auto* h = dynamic_cast<TriggerHandler*>(c.get())) handlers.push_back({c, h});
   }
   if (!handlers.empty()) {
+    ++handlerCalls_;
     // Held for the calls: a handler may destroy either side, or load a scene, which frees them at once.
     const std::shared_ptr<GameObject> keepSelf = self->shared_from_this();
     const std::shared_ptr<Component> keepOther = other.shared_from_this();

@@ -57,12 +57,19 @@ class Physics : public FramePart {
   void removeBody(Rigidbody2D& b);
 
  private:
+  // What an object's world placement was worked out from, itself and each
+  // parent up: while none of it changes, the placement cannot either.
+  struct Placed {
+    const GameObject* object;
+    Vec3 position, euler, scale;  // local
+  };
   struct Entry {
     ShapeId id;  // generation 0: free
     std::uint64_t serial = 0;  // registration order
     Ref<Collider2D> collider;
     Ref<GameObject> object;
     ShapeGeometry geometry;  // as last handed to the world
+    std::vector<Placed> placedFrom;  // empty: not placed yet
   };
   struct Removed {  // removed since the last step: its exits still name it
     ShapeId id;
@@ -87,6 +94,8 @@ class Physics : public FramePart {
 
   void sync();
   void syncBodies();
+  static bool stillPlaced(const Entry& e, const GameObject& o);
+  static void notePlaced(Entry& e, const GameObject& o);
   void removeEntry(std::uint32_t index);
   void removeDeparted();
   Collider2D* current(ShapeId id) const;  // registered under exactly this id
@@ -105,6 +114,7 @@ class Physics : public FramePart {
   std::vector<std::uint64_t> bodyOwners_;  // sorted: owners flagged in the world
   std::map<Side, Heard> seen_;  // enters delivered and not yet exited
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t handlerCalls_ = 0;  // trigger handler rounds so far
   // Scratch reused by every step.
   std::vector<ContactEvent> events_;
   std::vector<std::uint64_t> owners_;
