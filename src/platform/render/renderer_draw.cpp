@@ -8,6 +8,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/atlas.hpp"
+#include "platform/render/occlusion.hpp"
 #include "platform/render/renderer_parts.hpp"
 
 // Executing the ops of a draw list: batched quads, text, clips and mask groups.
@@ -28,7 +29,14 @@ int pixelCeil(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 
 }  // namespace
 
 void Renderer::draw(const DrawList& list) {
-  for (const DrawOp& op : list.ops()) {
+  const std::vector<DrawOp>& ops = list.ops();
+  const std::vector<char> hidden = culling_ ? hiddenOps(list, options_.width, options_.height) : std::vector<char>{};
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    if (!hidden.empty() && hidden[i]) {
+      ++stats_.culled;
+      continue;
+    }
     std::visit(
         [this](const auto& o) {
           using T = std::decay_t<decltype(o)>;
