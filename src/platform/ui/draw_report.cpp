@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,17 @@
 namespace pf {
 namespace {
 
+// This thread's processor time: with LP_NUM_THREADS=0 the rasteriser runs on
+// it, and the figure hardly moves with the machine's load.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Prefix {
   double ms = 0;
+  double cpuMs = 0;
   double overdraw = 0;
   int drawCalls = 0;
 };
@@ -44,13 +54,15 @@ Prefix drawPrefix(Renderer& r, const DrawList& full, const std::vector<char>& hi
     }
   const bool was = r.culling();
   r.setCulling(false);
-  std::vector<double> times;
+  std::vector<double> times, cpu;
   Prefix out;
   for (int k = 0; k < std::max(1, rounds); ++k) {
     const auto begin = std::chrono::steady_clock::now();
+    const double cpuBegin = threadCpuMs();
     r.beginFrame();
     r.draw(part);
     r.finishOffscreen();
+    cpu.push_back(threadCpuMs() - cpuBegin);
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     out.overdraw = r.stats().overdraw;
     out.drawCalls = r.stats().drawCalls;
@@ -58,6 +70,7 @@ Prefix drawPrefix(Renderer& r, const DrawList& full, const std::vector<char>& hi
   r.setCulling(was);
   // The quickest round: on a shared machine the others only add.
   out.ms = *std::min_element(times.begin(), times.end());
+  out.cpuMs = *std::min_element(cpu.begin(), cpu.end());
   return out;
 }
 
@@ -78,6 +91,8 @@ std::string drawReport(Renderer& r, int rounds) {
   const Prefix all = drawPrefix(r, list, none, n, rounds), culled = drawPrefix(r, list, hidden, n, rounds);
   j["frameMsUnculled"] = all.ms;
   j["frameMs"] = culled.ms;
+  j["frameCpuMsUnculled"] = all.cpuMs;
+  j["frameCpuMs"] = culled.cpuMs;
   j["overdrawUnculled"] = all.overdraw;
   j["overdraw"] = culled.overdraw;
   j["drawCalls"] = culled.drawCalls;
@@ -101,7 +116,9 @@ std::string drawReport(Renderer& r, int rounds) {
                        {"pixelsUnculled", upToAll.overdraw - beforeAll.overdraw},
                        {"drawCalls", upTo.drawCalls - before.drawCalls},
                        {"ms", upTo.ms - before.ms},
-                       {"msUnculled", upToAll.ms - beforeAll.ms}});
+                       {"msUnculled", upToAll.ms - beforeAll.ms},
+                       {"cpuMs", upTo.cpuMs - before.cpuMs},
+                       {"cpuMsUnculled", upToAll.cpuMs - beforeAll.cpuMs}});
     before = upTo;
     beforeAll = upToAll;
   }
