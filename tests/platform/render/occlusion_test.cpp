@@ -156,8 +156,10 @@ TEST_P(OcclusionPixels, LeavingOutHiddenOpsChangesNoPixel) {
   list.beginMaskGroup(MaskShape{test::discSprite(8), nullptr, {}, Corners::rect(44, 4, 8, 8)});
   list.quad(opaqueRed(), Corners::rect(40.4f, 2.2f, 14.1f, 13.3f));
   list.endMaskGroup();
+  // Reaches a pixel left of the cover's edge, whose centre the cover misses.
+  list.solid(Corners::rect(1.2f, 5, 8, 8), {1, 0, 1, 0.5f});
   // Covers with fractional edges, one mirrored, one a part of its picture.
-  list.quad(gradient, Corners::rect(1.5f, 2.5f, 30.2f, 28.7f), {1, 1, 1, 1});
+  list.quad(gradient, Corners::rect(1.6f, 2.5f, 30.1f, 28.7f), {1, 1, 1, 1});
   list.quad(gradient, Corners{{60.7f, 1.2f}, {38.3f, 1.2f}, {38.3f, 18.9f}, {60.7f, 18.9f}}, {1, 1, 1, 1},
             SourceRect{2, 2, 10, 10});
   list.quad(halfSeeThrough(), Corners::rect(10, 10, 40, 30));
