@@ -14,6 +14,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/frames.hpp"
+#include "platform/ui/draw_report.hpp"
 #include "platform/render/picture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/scene_draw.hpp"
@@ -411,6 +412,18 @@ bool Driver::runStep(const void* sp, std::string& why) {
     if (name.size() < 4 || name.substr(name.size() - 4) != ".png") name += ".png";
     if (!savePng((std::filesystem::path(out_) / name).string(), rgb, Screen::width(), Screen::height())) {
       why = "cannot write the screenshot";
+      return false;
+    }
+  } else if (s.contains("drawReport")) {
+    if (!s["drawReport"].is_string() || !plainName(s["drawReport"].get<std::string>()) || !engine_.service<Frames>().renderer) {
+      why = "\"drawReport\" needs a plain file name and a renderer";
+      return false;
+    }
+    std::ofstream f(std::filesystem::path(out_) / (s["drawReport"].get<std::string>() + ".json"));
+    const int rounds = s.contains("rounds") && s["rounds"].is_number_integer() ? s["rounds"].get<int>() : 5;
+    f << drawReport(*engine_.service<Frames>().renderer, std::clamp(rounds, 1, 50)) << "\n";
+    if (!f) {
+      why = "cannot write the draw report";
       return false;
     }
   } else if (s.contains("timeout") && s.size() == 1) {

@@ -57,6 +57,7 @@ struct RenderStats {
   // Pixels covered by quads sent this frame, over the frame's own pixels
   // (1: each pixel drawn once on average), from the quads' areas within the frame.
   double overdraw = 0;
+  int culled = 0;  // ops left out because nothing of them would show
 };
 
 class Atlas;
@@ -80,6 +81,10 @@ class Renderer {
   // Masks erase with geometry even where custom blending works (for tests).
   void setForceGeometryMasks(bool force) { forceGeometryMasks_ = force; }
   bool masksUseCustomBlend() const { return customBlend_ && !forceGeometryMasks_; }
+  // Ops wholly hidden under later opaque ones are left out (on by default;
+  // off only to compare frames).
+  void setCulling(bool on) { culling_ = on; }
+  bool culling() const { return culling_; }
 
   int width() const { return options_.width; }
   int height() const { return options_.height; }
@@ -168,6 +173,7 @@ class Renderer {
   bool ownsVideo_ = false;
   bool customBlend_ = false;
   bool forceGeometryMasks_ = false;
+  bool culling_ = true;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<Atlas> atlas_;
   RenderStats stats_;

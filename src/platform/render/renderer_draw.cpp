@@ -8,6 +8,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/render/atlas.hpp"
+#include "platform/render/occlusion.hpp"
 #include "platform/render/renderer_parts.hpp"
 
 // Executing the ops of a draw list: batched quads, text, clips and mask groups.
@@ -28,7 +29,14 @@ int pixelCeil(float v) { return static_cast<int>(std::ceil(std::clamp(v, -1e6f, 
 }  // namespace
 
 void Renderer::draw(const DrawList& list) {
-  for (const DrawOp& op : list.ops()) {
+  const std::vector<DrawOp>& ops = list.ops();
+  const std::vector<char> hidden = culling_ ? hiddenOps(list, options_.width, options_.height) : std::vector<char>{};
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    if (!hidden.empty() && hidden[i]) {
+      ++stats_.culled;
+      continue;
+    }
     std::visit(
         [this](const auto& o) {
           using T = std::decay_t<decltype(o)>;
@@ -278,6 +286,16 @@ void Renderer::endGroup() {
   // Cut the masks out of the group.
   if (masksUseCustomBlend()) {
     const SDL_BlendMode erase = eraseBlend();
+    // Masks of one picture in a row (many bites) erase in one call: the blend
+    // mode is switched once for the run, not once a mask.
+    SDL_Texture* erasing = nullptr;
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    auto endRun = [&] {
+      if (!erasing) return;
+      flush();  // SDL takes the blend mode when the draw is queued
+      SDL_SetTextureBlendMode(erasing, before);
+      erasing = nullptr;
+    };
     for (const MaskShape& m : g->masks) {
       if (offFrame(m.corners)) continue;
       SDL_Texture* t = m.sprite ? m.sprite->texture(renderer_) : m.texture;
@@ -292,13 +310,15 @@ void Renderer::endGroup() {
         u1 = (m.source.x + m.source.w) / static_cast<float>(tw);
         v1 = (m.source.y + m.source.h) / static_cast<float>(th);
       }
-      SDL_BlendMode before = SDL_BLENDMODE_BLEND;
-      SDL_GetTextureBlendMode(t, &before);
-      SDL_SetTextureBlendMode(t, erase);
+      if (t != erasing) {
+        endRun();
+        SDL_GetTextureBlendMode(t, &before);
+        SDL_SetTextureBlendMode(t, erase);
+        erasing = t;
+      }
       appendQuad(t, m.corners, u0, v0, u1, v1, Color{1, 1, 1, 1});
-      flush();  // SDL takes the blend mode when the draw is queued
-      SDL_SetTextureBlendMode(t, before);
     }
+    endRun();
   } else {
     // Write transparent black over the opaque parts of each mask: hard edges.
     // Textured with a white pixel that doesn't blend: the software renderer

@@ -11,6 +11,30 @@ std::unordered_set<const Sprite*>& withTexture() {
   static std::unordered_set<const Sprite*> set;
   return set;
 }
+
+// No pixel lets anything through. Pictures with an alpha channel are read
+// row by row and given up on at the first row with a see-through pixel
+// (most pictures have one in their first row).
+bool allOpaque(SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->palette || SDL_HasColorKey(s)) return false;
+  Uint8 alphaMod = 255;
+  SDL_GetSurfaceAlphaMod(s, &alphaMod);
+  if (alphaMod != 255) return false;
+  if (f->Amask == 0) return true;
+  if (f->BytesPerPixel != 4) return false;
+  const Uint32 a = f->Amask;
+  const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    Uint32 all = a;
+    for (int x = 0; x < s->w; ++x) all &= row[x];
+    opaque = all == a;
+  }
+  if (locked) SDL_UnlockSurface(s);
+  return opaque;
+}
 }  // namespace
 
 Sprite::Sprite(std::string path, SDL_Surface* surface, Decoder decodeAgain)
@@ -18,6 +42,7 @@ Sprite::Sprite(std::string path, SDL_Surface* surface, Decoder decodeAgain)
   if (surface_) {
     width_ = surface_->w;
     height_ = surface_->h;
+    opaque_ = width_ > 0 && height_ > 0 && surface_->pixels && allOpaque(surface_);
   }
 }
 

@@ -37,6 +37,9 @@ class Sprite {
   const std::string& path() const { return path_; }  // resource path, or "" for made ones
   int width() const { return width_; }                // pixel size
   int height() const { return height_; }
+  // Every pixel is fully opaque (worked out once, from the pixels it was made
+  // with): drawn at full alpha it hides whatever lies under it.
+  bool opaque() const { return opaque_; }
   // The pixels, decoded again when they were let go; null for an empty sprite.
   SDL_Surface* surface() const;
   // It has pixels, held or to be decoded again.
@@ -75,6 +78,7 @@ class Sprite {
   Decoder decodeAgain_;
   mutable bool onGpu_ = false;
   int width_ = 0, height_ = 0;
+  bool opaque_ = false;
   mutable SDL_Texture* texture_ = nullptr;
   mutable SDL_Renderer* textureOwner_ = nullptr;
   mutable std::vector<PixelRect> opaqueRects_;

@@ -28,6 +28,7 @@ struct Walker {
   // when it lies wholly outside.
   std::optional<Vec2> hitPoint;
   std::vector<ClipBox> clips;  // each already cut by the ones before
+  std::vector<std::pair<std::size_t, GameObject*>>* owners = nullptr;
 
   bool visible(const Corners& q) const {
     if (clips.empty()) return true;
@@ -62,6 +63,7 @@ struct Walker {
     if (!o.activeSelf() || o.destroyed()) return;
     const Affine toPixel = parentToPixel * o.localMatrix();
     ctx.objectToPixel = toPixel;
+    if (owners) owners->emplace_back(ctx.list.size(), &o);
     for (auto& c : o.components()) {
       if (!c->enabled() || c->destroyed()) continue;
       auto* d = dynamic_cast<Drawable*>(c.get());
@@ -120,11 +122,22 @@ struct Walker {
 
 }  // namespace
 
-void drawScene(DrawList& list, int w, int h) {
+namespace {
+void walkScene(DrawList& list, int w, int h, std::vector<std::pair<std::size_t, GameObject*>>* owners) {
   Walker walker{DrawContext{list, w, h, worldToPixelMatrix(), {}}};
+  walker.owners = owners;
   for (GameObject* r : Engine::current().roots()) walker.object(*r, walker.ctx.worldToPixel);
+  if (owners) owners->emplace_back(list.size(), nullptr);
   if (auto* ov = Engine::current().findService<Overlays>(); ov && !ov->heldBack())
     for (Overlay* o : ov->all()) o->draw(list, w, h);
+}
+}  // namespace
+
+void drawScene(DrawList& list, int w, int h) { walkScene(list, w, h, nullptr); }
+
+void drawScene(DrawList& list, int w, int h, std::vector<std::pair<std::size_t, GameObject*>>& owners) {
+  owners.clear();
+  walkScene(list, w, h, &owners);
 }
 
 void forEachHitTarget(const std::function<void(GameObject&, Component&, const Corners&)>& fn) {

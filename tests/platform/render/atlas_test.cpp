@@ -64,7 +64,8 @@ TEST(RenderAtlas, DifferentPicturesGoInOneDrawCall) {
   ASSERT_TRUE(off);
   EXPECT_EQ(off->atlasPages(), 0);
   DrawList list;
-  for (int i = 0; i < 64; ++i) list.quad(turns[static_cast<std::size_t>(i)], Corners::rect(0, 0, 8, 8));
+  // Stacked, and see-through so that every one of them shows.
+  for (int i = 0; i < 64; ++i) list.quad(turns[static_cast<std::size_t>(i)], Corners::rect(0, 0, 8, 8), {1, 1, 1, 0.5f});
   off->renderFrame(list);
   EXPECT_EQ(off->stats().drawCalls, 64);
   gl->renderFrame(list);
