@@ -77,6 +77,15 @@ void Sprite::releaseTexturesOf(SDL_Renderer* renderer) {
   for (const Sprite* s : owned) s->releaseTexture();
 }
 
+Sprite::TextureCount Sprite::liveTextures() {
+  TextureCount c;
+  for (const Sprite* s : withTexture()) {
+    ++c.textures;
+    c.bytes += s->bytes();
+  }
+  return c;
+}
+
 const std::vector<PixelRect>& Sprite::opaqueRects() const {
   if (opaqueRectsReady_) return opaqueRects_;
   opaqueRectsReady_ = true;

@@ -54,6 +54,11 @@ class Sprite {
   // Drops the textures every live sprite holds for this renderer; the renderer
   // calls it before it is destroyed, so no sprite keeps a dangling texture.
   static void releaseTexturesOf(SDL_Renderer* renderer);
+  // Own textures live now (pictures on a shared page not counted) and their bytes.
+  struct TextureCount {
+    std::size_t textures = 0, bytes = 0;
+  };
+  static TextureCount liveTextures();
 
   // The opaque part of the picture (alpha at least half) as non-overlapping
   // rectangles in pixel coordinates, computed on first use. Masks use it to
