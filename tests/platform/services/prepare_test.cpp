@@ -33,8 +33,8 @@ class PictureCache : public test::EngineTest {
 };
 
 TEST_F(PictureCache, DropsTheLeastRecentUnusedPicturesBeyondItsBound) {
-  // 1300 x 1300 decodes to 6.8 MB: five unused ones are over the bound.
-  for (int i = 0; i < 6; ++i) writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 1300);
+  // 700 x 700 decodes to 1.9 MB: five unused ones are over the bound, four are not.
+  for (int i = 0; i < 6; ++i) writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 700);
   SpritePtr held = Resources::sprite("GameImages/T/P0");
   ASSERT_TRUE(held);
   for (int i = 1; i < 6; ++i) {
@@ -46,6 +46,21 @@ TEST_F(PictureCache, DropsTheLeastRecentUnusedPicturesBeyondItsBound) {
   EXPECT_FALSE(Resources::cachedSprite("GameImages/T/P2"));
   EXPECT_TRUE(Resources::cachedSprite("GameImages/T/P1"));
   EXPECT_TRUE(Resources::cachedSprite("GameImages/T/P5"));
+}
+
+TEST_F(PictureCache, ASceneLeavingLetsGoOfItsPicturesBeyondTheBoundAtOnce) {
+  // The next scene names no picture, so nothing new is cached to trim on.
+  std::string objects;
+  for (int i = 0; i < 6; ++i) {
+    writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 700);
+    objects += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+               R"(", "components": [{"type": "Image", "sprite": "GameImages/T/P)" + std::to_string(i) + R"("}]})";
+  }
+  ASSERT_TRUE(engine->scenes().loadFromText("Full", R"({"objects": [)" + objects + "]}")) << lastLog();
+  EXPECT_EQ(Resources::unusedSpriteBytes(), 0u);
+  ASSERT_TRUE(engine->scenes().loadFromText("Empty", R"({"objects": []})"));
+  EXPECT_GT(Resources::unusedSpriteBytes(), 0u);  // a quick revisit still finds some
+  EXPECT_LE(Resources::unusedSpriteBytes(), Resources::kUnusedSpriteBytes);
 }
 
 TEST_F(PictureCache, ScanFindsPicturesAndSoundsThroughTemplates) {
