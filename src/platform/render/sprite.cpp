@@ -40,6 +40,10 @@ SDL_Surface* Sprite::surface() const {
 
 void Sprite::uploaded() const {
   onGpu_ = true;
+  releasePixels();
+}
+
+void Sprite::releasePixels() const {
   if (surface_ && decodeAgain_) {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;

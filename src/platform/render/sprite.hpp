@@ -45,6 +45,9 @@ class Sprite {
   // The pixels are on the GPU (its own texture or a shared page): let them go
   // when they can be decoded again.
   void uploaded() const;
+  // Lets the pixels go when they can be decoded again (a picture that may
+  // never be drawn keeps only its size until it is).
+  void releasePixels() const;
   // Bytes the picture takes in memory, on the GPU or in pixels.
   std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   // The texture for a renderer, created on first use and kept.
