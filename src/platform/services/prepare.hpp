@@ -55,7 +55,7 @@ class ScenePreparer {
   // Picture, sound and template paths named in a scene or template file's
   // JSON text, templates followed (each once), sorted and without repeats.
   // `hidden`: the pictures of `pictures` named only under objects that start
-  // inactive (the other flavours' cookies, closed dialogs): decoded, so the
+  // inactive (variants a scene picks one of, closed dialogs): decoded, so the
   // load finds them, but not put on the GPU, where most would never be drawn.
   struct Found {
     std::vector<std::string> pictures, sounds, hidden;
