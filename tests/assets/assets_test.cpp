@@ -82,7 +82,8 @@ std::string checkWav(const fs::path& p) {
       if (len < 16) return "short fmt chunk";
       if (le16(s, body) != 1) return "not PCM";
       if (le16(s, body + 14) != 16) return "not 16-bit";
-      if (le16(s, body + 2) < 1) return "no channels";
+      // The mixer runs mono (half the memory per sound): a stereo sound would lose its sides.
+      if (le16(s, body + 2) != 1) return "not mono";
       fmt = true;
     } else if (id == "data") {
       if (!fmt) return "data before fmt";

@@ -1,5 +1,7 @@
 #include "platform/app/timings.hpp"
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "platform/core/scene.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/text_cache.hpp"
+#include "platform/services/resources.hpp"
 
 namespace pf {
 
@@ -68,6 +72,29 @@ void Timings::step(Engine& engine, float dt) {
       }
     }
   }
+  // The high-water mark only rises: whoever's frame raised it owns the peak.
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) == 0 && usage.ru_maxrss / 1024.0 > peakRssMb_) {
+    peakRssMb_ = usage.ru_maxrss / 1024.0;
+    peakScene_ = name;
+    if (!name.empty()) scenes_[name].peakRssMb = peakRssMb_;
+    const Sprite::TextureCount own = Sprite::liveTextures();
+    atPeak_.spriteTextures = own.textures;
+    atPeak_.spriteTextureBytes = own.bytes;
+    atPeak_.unusedSpriteBytes = Resources::unusedSpriteBytes();
+    if (const Frames* frames = engine.findService<Frames>(); frames && frames->renderer) {
+      atPeak_.textTextures = frames->renderer->texts().size();
+      atPeak_.textBytes = frames->renderer->texts().bytes();
+      atPeak_.atlasPages = frames->renderer->atlasPages();
+      atPeak_.frameTargets = frames->renderer->frameTargets();
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    atPeak_.heapInUse = heap.uordblks;
+    atPeak_.heapFree = heap.fordblks;
+    atPeak_.mapped = heap.hblkhd;
+    atPeak_.gameTime = engine.unscaledTime();
+    atPeak_.sceneAge = sceneAge;
+  }
   if (engine.unscaledTime() >= nextRssAt_) {
     rss_.emplace_back(engine.unscaledTime(), residentMb());
     nextRssAt_ = engine.unscaledTime() + 10.0;
@@ -81,12 +108,28 @@ bool Timings::write() const {
   for (const auto& [name, f] : scenes_)
     scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs}, {"firstFrameMs", f.firstFrameMs},
                     {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt},
-                    {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw}};
+                    {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw},
+                    {"peakRssMb", f.peakRssMb}};
   j["scenes"] = scenes;
   j["firstFrameMs"] = firstFrameMs_;
   nlohmann::json rss = nlohmann::json::array();
   for (const auto& [t, mb] : rss_) rss.push_back({t, mb});
   j["rssMb"] = rss;
+  j["peakRssMb"] = peakRssMb_;
+  j["peakRssScene"] = peakScene_;
+  const double mb = 1024.0 * 1024.0;
+  j["atPeak"] = {{"spriteTextures", atPeak_.spriteTextures},
+                 {"spriteTextureMb", atPeak_.spriteTextureBytes / mb},
+                 {"unusedSpriteMb", atPeak_.unusedSpriteBytes / mb},
+                 {"textTextures", atPeak_.textTextures},
+                 {"textMb", atPeak_.textBytes / mb},
+                 {"atlasPages", atPeak_.atlasPages},
+                 {"frameTargets", atPeak_.frameTargets},
+                 {"heapInUseMb", atPeak_.heapInUse / mb},
+                 {"heapFreeMb", atPeak_.heapFree / mb},
+                 {"mmappedMb", atPeak_.mapped / mb},
+                 {"gameTime", atPeak_.gameTime},
+                 {"sceneAge", atPeak_.sceneAge}};
   std::ofstream out(file);
   out << j.dump(1) << "\n";
   return static_cast<bool>(out);

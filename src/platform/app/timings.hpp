@@ -2,7 +2,8 @@
 // Wall-clock figures of one run for the benchmarks (--timings FILE): for each
 // scene, how long its first visit took from reading its file to the end of
 // its first frame, and its slowest frame after that; the process's resident
-// memory every ten seconds of game time. They are kept apart from the game's
+// memory every ten seconds of game time, and the scene during which its
+// highest mark was reached. They are kept apart from the game's
 // state and its dumps, which stay the same from run to run.
 #include <chrono>
 #include <cstdint>
@@ -26,6 +27,7 @@ class Timings {
     double overdrawAtBusiest = 0;  // pixels drawn over frame pixels, in that frame
     double mostOverdraw = 0;
     std::int64_t frames = 0;
+    double peakRssMb = 0;  // the process's highest resident memory reached during the scene
   };
 
   // Switched on by the app when --timings names a file.
@@ -47,6 +49,16 @@ class Timings {
   std::vector<std::pair<double, double>> rss_;  // (game seconds, MB)
   double nextRssAt_ = 0;
   double firstFrameMs_ = -1;  // since the engine's first frame began
+  double peakRssMb_ = 0;
+  std::string peakScene_;  // the scene that raised the peak last
+  // What the game held when the peak was last raised.
+  struct Held {
+    std::size_t spriteTextures = 0, spriteTextureBytes = 0, unusedSpriteBytes = 0, textTextures = 0, textBytes = 0;
+    int atlasPages = 0, frameTargets = 0;
+    std::size_t heapInUse = 0, heapFree = 0, mapped = 0;
+    double gameTime = 0, sceneAge = 0;
+  };
+  Held atPeak_;
   bool firstFrameSaid_ = false;
 };
 

@@ -33,6 +33,8 @@ class Prefab;
 struct Content {
   std::function<std::optional<std::string>(const std::string& path)> text;
   std::function<std::shared_ptr<const Prefab>(const std::string& path)> prefab;
+  // A scene replaced the last one, which is gone: what only it held can go.
+  std::function<void()> sceneReplaced;
 };
 
 // Who the engine runs: the app gives its words here, the engine has none of its own.

@@ -598,7 +598,9 @@ bool SceneManager::replaceWith(std::unique_ptr<Scene> scene, std::vector<std::sh
     for (auto& r : old) e.destroy(r.get());
     e.processDestroyed();
   }
+  const bool replaced = active_ != nullptr;
   active_ = std::move(scene);
+  if (replaced && e.content().sceneReplaced) e.content().sceneReplaced();
   loadedAt_ = e.time();
   loadedFrame_ = e.frameCount();
   for (auto& r : roots) active_->addRoot(r);

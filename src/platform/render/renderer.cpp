@@ -297,6 +297,10 @@ void Renderer::beginFrame() { beginFrame(options_.clearColor); }
 
 int Renderer::atlasPages() const { return atlas_ ? atlas_->pages() : 0; }
 
+int Renderer::frameTargets() const {
+  return (frame_ ? 1 : 0) + static_cast<int>(groupPool_.size()) + (unpremultiplied_ ? 1 : 0);
+}
+
 void Renderer::beginFrame(Color clear) {
   flush();
   // SDL queues commands until something forces them out; a loop that never

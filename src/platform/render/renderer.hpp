@@ -93,6 +93,8 @@ class Renderer {
   TextCache& texts() { return *texts_; }
   const RenderStats& stats() const { return stats_; }
   int atlasPages() const;
+  // Full-frame targets held now: the frame itself, mask groups, staging.
+  int frameTargets() const;
 
   // One frame: clear, draw lists, present. draw() may run several lists.
   void beginFrame();

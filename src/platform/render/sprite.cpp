@@ -65,6 +65,10 @@ SDL_Surface* Sprite::surface() const {
 
 void Sprite::uploaded() const {
   onGpu_ = true;
+  releasePixels();
+}
+
+void Sprite::releasePixels() const {
   if (surface_ && decodeAgain_) {
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
@@ -100,6 +104,15 @@ void Sprite::releaseTexturesOf(SDL_Renderer* renderer) {
   for (const Sprite* s : withTexture())
     if (s->textureOwner_ == renderer) owned.push_back(s);
   for (const Sprite* s : owned) s->releaseTexture();
+}
+
+Sprite::TextureCount Sprite::liveTextures() {
+  TextureCount c;
+  for (const Sprite* s : withTexture()) {
+    ++c.textures;
+    c.bytes += s->bytes();
+  }
+  return c;
 }
 
 const std::vector<PixelRect>& Sprite::opaqueRects() const {

@@ -48,6 +48,9 @@ class Sprite {
   // The pixels are on the GPU (its own texture or a shared page): let them go
   // when they can be decoded again.
   void uploaded() const;
+  // Lets the pixels go when they can be decoded again (a picture that may
+  // never be drawn keeps only its size until it is).
+  void releasePixels() const;
   // Bytes the picture takes in memory, on the GPU or in pixels.
   std::size_t bytes() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
   // The texture for a renderer, created on first use and kept.
@@ -57,6 +60,11 @@ class Sprite {
   // Drops the textures every live sprite holds for this renderer; the renderer
   // calls it before it is destroyed, so no sprite keeps a dangling texture.
   static void releaseTexturesOf(SDL_Renderer* renderer);
+  // Own textures live now (pictures on a shared page not counted) and their bytes.
+  struct TextureCount {
+    std::size_t textures = 0, bytes = 0;
+  };
+  static TextureCount liveTextures();
 
   // The opaque part of the picture (alpha at least half) as non-overlapping
   // rectangles in pixel coordinates, computed on first use. Masks use it to

@@ -24,16 +24,24 @@ using json = nlohmann::json;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Every text value that looks like a resource path, sorted into its kind.
-void collect(const json& j, std::set<std::string>& pictures, std::set<std::string>& sounds,
-             std::set<std::string>& templates) {
+// Every text value that looks like a resource path, sorted into its kind;
+// what sits under an object that starts inactive goes to the hidden sets.
+struct Paths {
+  std::set<std::string> pictures, sounds, templates;
+};
+void collect(const json& j, Paths& shown, Paths& hidden, bool inHidden) {
   if (j.is_string()) {
+    Paths& into = inHidden ? hidden : shown;
     const std::string& s = j.get_ref<const std::string&>();
-    if (startsWith(s, "GameImages/")) pictures.insert(s);
-    else if (startsWith(s, "Sounds/")) sounds.insert(s);
-    else if (startsWith(s, "Prefabs/")) templates.insert(s);
+    if (startsWith(s, "GameImages/")) into.pictures.insert(s);
+    else if (startsWith(s, "Sounds/")) into.sounds.insert(s);
+    else if (startsWith(s, "Prefabs/")) into.templates.insert(s);
   } else if (j.is_array() || j.is_object()) {
-    for (const auto& v : j) collect(v, pictures, sounds, templates);
+    if (j.is_object()) {
+      auto active = j.find("active");
+      if (active != j.end() && active->is_boolean() && !active->get<bool>()) inHidden = true;
+    }
+    for (const auto& v : j) collect(v, shown, hidden, inHidden);
   }
 }
 
@@ -46,20 +54,42 @@ Renderer* renderer() {
 ScenePreparer::~ScenePreparer() { stopWorker(); }
 
 ScenePreparer::Found ScenePreparer::scan(const std::string& jsonText) {
-  std::set<std::string> pictures, sounds, templates, followed;
   json root = json::parse(jsonText, nullptr, false);
   if (root.is_discarded()) return {};
-  collect(root, pictures, sounds, templates);
-  // Templates name pictures of their own and may place further templates.
+  Paths shown, hidden;
+  collect(root, shown, hidden, false);
+  // Templates name pictures of their own and may place further templates; one
+  // placed where it shows is followed as shown, even if it was hidden first.
+  std::set<std::string> followedShown, followedHidden;
   while (true) {
-    auto next = std::find_if(templates.begin(), templates.end(), [&](const std::string& t) { return !followed.count(t); });
-    if (next == templates.end()) break;
-    const std::string path = *next;
-    followed.insert(path);
+    std::string path;
+    bool asHidden = false;
+    for (const std::string& t : shown.templates)
+      if (!followedShown.count(t)) {
+        path = t;
+        break;
+      }
+    if (path.empty())
+      for (const std::string& t : hidden.templates)
+        if (!followedShown.count(t) && !followedHidden.count(t)) {
+          path = t;
+          asHidden = true;
+          break;
+        }
+    if (path.empty()) break;
+    (asHidden ? followedHidden : followedShown).insert(path);
     if (auto prefab = Resources::prefab(path))
-      if (auto* d = static_cast<const json*>(prefab->description())) collect(*d, pictures, sounds, templates);
+      if (auto* d = static_cast<const json*>(prefab->description())) collect(*d, shown, hidden, asHidden);
   }
-  return {{pictures.begin(), pictures.end()}, {sounds.begin(), sounds.end()}};
+  Found found;
+  std::set<std::string> pictures = shown.pictures, sounds = shown.sounds;
+  pictures.insert(hidden.pictures.begin(), hidden.pictures.end());
+  sounds.insert(hidden.sounds.begin(), hidden.sounds.end());
+  found.pictures.assign(pictures.begin(), pictures.end());
+  found.sounds.assign(sounds.begin(), sounds.end());
+  for (const std::string& p : hidden.pictures)
+    if (!shown.pictures.count(p)) found.hidden.push_back(p);
+  return found;
 }
 
 void ScenePreparer::begin(const std::string& scene) {
@@ -70,6 +100,7 @@ void ScenePreparer::begin(const std::string& scene) {
   Found found = scan(*text);
   pictures_ = std::move(found.pictures);
   sounds_ = std::move(found.sounds);
+  hidden_ = std::move(found.hidden);
   std::vector<std::pair<std::string, std::string>> jobs;
   for (const std::string& path : pictures_) {
     if (SpritePtr cached = Resources::cachedSprite(path)) {
@@ -99,7 +130,7 @@ void ScenePreparer::pump(double budgetMs) {
   // Pictures the scene already had in the cache may still wait for the GPU.
   for (const SpritePtr& s : held_) {
     if (Clock::now() >= until) return;
-    if (r && s->holdsPixels()) r->prepare(*s);
+    if (r && s->holdsPixels() && !hidden(s->path())) r->prepare(*s);
   }
   while (Clock::now() < until) {
     Decoded d;
@@ -118,7 +149,10 @@ void ScenePreparer::pump(double budgetMs) {
       s = Resources::adoptPicture(d.path, d.file, d.pixels);
     }
     held_.push_back(s);
-    if (r) r->prepare(*s);
+    if (hidden(d.path))
+      s->releasePixels();
+    else if (r)
+      r->prepare(*s);
   }
   while (nextSound_ < sounds_.size() && Clock::now() < until) {
     // A sound that isn't there is reported when the scene asks for it.
@@ -131,11 +165,16 @@ void ScenePreparer::pump(double budgetMs) {
   }
 }
 
+bool ScenePreparer::hidden(const std::string& path) const {
+  return std::binary_search(hidden_.begin(), hidden_.end(), path);
+}
+
 bool ScenePreparer::done() const {
   if (scene_.empty()) return true;
   if (taken_ != expected_ || nextSound_ != sounds_.size()) return false;
   // Without a renderer (logic-only runs) nothing goes to a GPU.
-  return !renderer() || std::none_of(held_.begin(), held_.end(), [](const SpritePtr& s) { return s->holdsPixels(); });
+  return !renderer() || std::none_of(held_.begin(), held_.end(),
+                                     [this](const SpritePtr& s) { return s->holdsPixels() && !hidden(s->path()); });
 }
 
 void ScenePreparer::stopWorker() {
@@ -154,6 +193,7 @@ void ScenePreparer::release() {
   heldSounds_.clear();
   pictures_.clear();
   sounds_.clear();
+  hidden_.clear();
   nextSound_ = expected_ = taken_ = 0;
   scene_.clear();
 }

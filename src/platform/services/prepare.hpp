@@ -9,6 +9,8 @@
 //
 // Prepared pictures are held until release() (or the next begin()), so the
 // cache's bound on unused pictures can't drop them before the scene holds them.
+// Pictures only under objects that start inactive keep just their size: they
+// are decoded again (from the picture cache) if they are ever drawn.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -52,8 +54,11 @@ class ScenePreparer {
 
   // Picture, sound and template paths named in a scene or template file's
   // JSON text, templates followed (each once), sorted and without repeats.
+  // `hidden`: the pictures of `pictures` named only under objects that start
+  // inactive (variants a scene picks one of, closed dialogs): decoded, so the
+  // load finds them, but not put on the GPU, where most would never be drawn.
   struct Found {
-    std::vector<std::string> pictures, sounds;
+    std::vector<std::string> pictures, sounds, hidden;
   };
   static Found scan(const std::string& jsonText);
 
@@ -63,10 +68,11 @@ class ScenePreparer {
     SDL_Surface* pixels = nullptr;
   };
   void stopWorker();
+  bool hidden(const std::string& path) const;
   void work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir);
 
   std::string scene_;
-  std::vector<std::string> pictures_, sounds_;
+  std::vector<std::string> pictures_, sounds_, hidden_;
   std::size_t nextSound_ = 0;
   std::size_t expected_ = 0;  // pictures the worker was given
   std::size_t taken_ = 0;     // of those, taken on the main thread

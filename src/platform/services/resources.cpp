@@ -153,12 +153,14 @@ std::size_t Resources::unusedSpriteBytes() {
   return total;
 }
 
+void Resources::trimUnusedSprites() { keepCacheWithinBound(nullptr); }
+
 void Resources::keepCacheWithinBound(const Sprite* fresh) {
   // Pictures nobody holds are kept for a quick revisit, oldest dropped first
   // beyond the bound; pictures in use are never dropped. The fresh one counts
   // as unused (its caller may let go of it at once) but is never the one dropped.
   Cache& c = cache();
-  std::size_t unused = unusedSpriteBytes() + fresh->bytes();
+  std::size_t unused = unusedSpriteBytes() + (fresh ? fresh->bytes() : 0);
   while (unused > kUnusedSpriteBytes) {
     auto oldest = c.sprites.end();
     for (auto it = c.sprites.begin(); it != c.sprites.end(); ++it)
@@ -240,6 +242,7 @@ void Resources::clearCache() {
 void Resources::provideContent(Engine& engine) {
   engine.content().text = [](const std::string& path) { return Resources::text(path); };
   engine.content().prefab = [](const std::string& path) { return Resources::prefab(path); };
+  engine.content().sceneReplaced = [] { Resources::trimUnusedSprites(); };
 }
 
 }  // namespace pf

@@ -7,7 +7,9 @@
 //
 // Pictures nobody holds any more stay cached for a quick revisit up to
 // kUnusedSpriteBytes (in decoded bytes), the least recently asked for dropped
-// first; pictures in use are never dropped. A cached picture keeps its pixels
+// first, checked when a picture is added and when a scene replaces another;
+// pictures in use are never dropped. The bound is small: every byte of it is
+// on top of the next scene's own pictures at a scene change, the game's peak. A cached picture keeps its pixels
 // only until it is on the GPU (see Sprite).
 #include <cstddef>
 #include <memory>
@@ -31,7 +33,7 @@ class Resources {
   static void addRoot(const std::string& dir, bool first = false);
   static const std::vector<std::string>& roots();
 
-  static constexpr std::size_t kUnusedSpriteBytes = 24u << 20;
+  static constexpr std::size_t kUnusedSpriteBytes = 8u << 20;
 
   static SpritePtr sprite(const std::string& path);
   // The cached picture, or null (nothing is loaded).
@@ -48,6 +50,8 @@ class Resources {
   static SpritePtr adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels);
   // Decoded bytes of cached pictures that nobody holds.
   static std::size_t unusedSpriteBytes();
+  // Drops unused pictures beyond the bound now (a scene just let go of its own).
+  static void trimUnusedSprites();
   // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
   static std::shared_ptr<const Prefab> prefab(const std::string& path);

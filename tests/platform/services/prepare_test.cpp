@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "support/engine_fixture.hpp"
@@ -33,8 +34,8 @@ class PictureCache : public test::EngineTest {
 };
 
 TEST_F(PictureCache, DropsTheLeastRecentUnusedPicturesBeyondItsBound) {
-  // 1300 x 1300 decodes to 6.8 MB: five unused ones are over the bound.
-  for (int i = 0; i < 6; ++i) writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 1300);
+  // 700 x 700 decodes to 1.9 MB: five unused ones are over the bound, four are not.
+  for (int i = 0; i < 6; ++i) writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 700);
   SpritePtr held = Resources::sprite("GameImages/T/P0");
   ASSERT_TRUE(held);
   for (int i = 1; i < 6; ++i) {
@@ -46,6 +47,22 @@ TEST_F(PictureCache, DropsTheLeastRecentUnusedPicturesBeyondItsBound) {
   EXPECT_FALSE(Resources::cachedSprite("GameImages/T/P2"));
   EXPECT_TRUE(Resources::cachedSprite("GameImages/T/P1"));
   EXPECT_TRUE(Resources::cachedSprite("GameImages/T/P5"));
+}
+
+TEST_F(PictureCache, ASceneLeavingLetsGoOfItsPicturesBeyondTheBoundAtOnce) {
+  // The next scene names no picture, so nothing new is cached to trim on.
+  installPlatform(*engine);
+  std::string objects;
+  for (int i = 0; i < 6; ++i) {
+    writeSquare(dir / ("GameImages/T/P" + std::to_string(i) + ".svg"), 700);
+    objects += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) +
+               R"(", "components": [{"type": "Image", "sprite": "GameImages/T/P)" + std::to_string(i) + R"("}]})";
+  }
+  ASSERT_TRUE(engine->scenes().loadFromText("Full", R"({"objects": [)" + objects + "]}")) << lastLog();
+  EXPECT_EQ(Resources::unusedSpriteBytes(), 0u);
+  ASSERT_TRUE(engine->scenes().loadFromText("Empty", R"({"objects": []})"));
+  EXPECT_GT(Resources::unusedSpriteBytes(), 0u);  // a quick revisit still finds some
+  EXPECT_LE(Resources::unusedSpriteBytes(), Resources::kUnusedSpriteBytes);
 }
 
 TEST_F(PictureCache, ScanFindsPicturesAndSoundsThroughTemplates) {
@@ -62,6 +79,38 @@ TEST_F(PictureCache, ScanFindsPicturesAndSoundsThroughTemplates) {
   EXPECT_EQ(found.pictures, (std::vector<std::string>{"GameImages/T/A", "GameImages/T/B", "GameImages/T/InOuter"}));
   EXPECT_EQ(found.sounds, (std::vector<std::string>{"Sounds/click", "Sounds/inner"}));
   EXPECT_TRUE(ScenePreparer::scan("not json").pictures.empty());
+  EXPECT_TRUE(found.hidden.empty());
+}
+
+TEST_F(PictureCache, ScanTellsPicturesOnlyUnderInactiveObjectsApart) {
+  std::filesystem::create_directories(dir / "Prefabs/T");
+  std::ofstream(dir / "Prefabs/T/Dialog.json")
+      << R"({"name": "Dialog", "components": [{"type": "Image", "sprite": "GameImages/T/Shade"}]})";
+  std::ofstream(dir / "Prefabs/T/Closed.json")
+      << R"({"name": "Closed", "children": [{"name": "Box", "active": false, "children": [{"template": "Prefabs/T/Dialog"}]}]})";
+  struct Case {
+    const char* scene;
+    std::vector<std::string> hidden;
+  };
+  const Case cases[] = {
+      // Under an inactive object, however deep, and through a template placed there.
+      {R"({"objects": [{"name": "A", "active": false, "children": [{"name": "B", "components": [{"type": "Image", "sprite": "GameImages/T/Mint"}]}]},
+                       {"name": "C", "active": false, "children": [{"template": "Prefabs/T/Dialog"}]}]})",
+       {"GameImages/T/Mint", "GameImages/T/Shade"}},
+      // Shown as well somewhere else: not hidden; a template shown once is shown.
+      {R"({"objects": [{"name": "A", "active": false, "components": [{"type": "Image", "sprite": "GameImages/T/Mint"}]},
+                       {"name": "B", "components": [{"type": "Image", "sprite": "GameImages/T/Mint"}]},
+                       {"template": "Prefabs/T/Dialog", "active": false}, {"template": "Prefabs/T/Dialog"}]})",
+       {}},
+      // Inactive inside the template itself.
+      {R"({"objects": [{"template": "Prefabs/T/Closed"}]})", {"GameImages/T/Shade"}},
+  };
+  for (const Case& c : cases) {
+    auto found = ScenePreparer::scan(c.scene);
+    EXPECT_EQ(found.hidden, c.hidden) << c.scene;
+    for (const std::string& h : found.hidden)
+      EXPECT_TRUE(std::count(found.pictures.begin(), found.pictures.end(), h)) << h;  // still decoded
+  }
 }
 
 // A small scene of the game's own pictures, one of them through a template.
@@ -130,6 +179,31 @@ TEST_F(ScenePreparing, EveryPictureOfTheSceneIsCachedOnTheGpuAndUsedByTheLoad) {
     }
   });
   EXPECT_EQ(images, 4);
+}
+
+TEST_F(ScenePreparing, APictureOnlyUnderAnInactiveObjectKeepsJustItsSizeUntilDrawn) {
+  std::ofstream(dir / "Scenes/Hidden.json") << R"({"objects": [{"name": "Canvas", "rect": {"size": [96, 128]}, "children": [
+    {"name": "Bowl", "rect": {"size": [40, 40]}, "components": [{"type": "Image", "sprite": "GameImages/MixingScene/Bowl"}]},
+    {"name": "Later", "active": false, "rect": {"size": [40, 40]},
+     "components": [{"type": "Image", "sprite": "GameImages/MixingScene/Spatula"}]}]}]})";
+  auto& p = engine->service<ScenePreparer>();
+  p.begin("Hidden");
+  pumpUntilDone(p);
+  ASSERT_TRUE(p.done());
+  SpritePtr hidden = Resources::cachedSprite("GameImages/MixingScene/Spatula");
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(hidden->holdsPixels());
+  EXPECT_TRUE(hidden->hasPixels());  // decoded again when it is drawn
+  EXPECT_GT(hidden->width(), 0);
+  ASSERT_TRUE(engine->scenes().loadNow("Hidden")) << lastLog();
+  p.release();
+  GameObject* later = nullptr;
+  engine->visit([&](GameObject& o) {
+    if (o.name() == "Later") later = &o;
+  });
+  ASSERT_TRUE(later);
+  EXPECT_EQ(later->getComponent<Image>()->sprite, hidden);  // the load took it from the cache
+  EXPECT_TRUE(hidden->texture(renderer->sdl()));             // and it still draws
 }
 
 TEST_F(ScenePreparing, AnUnknownSceneOrAnEarlyReleasePreparesNothing) {
