@@ -53,6 +53,15 @@ void Timings::step(Engine& engine, float dt) {
       if (f.visits == 0) {
         f.firstLoadMs = load;
         f.firstFrameMs = ms;
+        const SceneManager::LoadSteps& st = scenes.loadSteps();
+        auto span = [](Clock::time_point a, Clock::time_point b) {
+          return a.time_since_epoch().count() == 0 || b.time_since_epoch().count() == 0
+                     ? -1.0
+                     : std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        f.firstParseMs = span(st.started, st.parsed);
+        f.firstBuildMs = span(st.parsed, st.built);
+        f.firstAwakeMs = span(st.built, st.awoken);
       }
       f.worstLoadMs = std::max(f.worstLoadMs, load);
       ++f.visits;
@@ -80,6 +89,7 @@ bool Timings::write() const {
   nlohmann::json scenes = nlohmann::json::object();
   for (const auto& [name, f] : scenes_)
     scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs}, {"firstFrameMs", f.firstFrameMs},
+                    {"firstParseMs", f.firstParseMs},   {"firstBuildMs", f.firstBuildMs},      {"firstAwakeMs", f.firstAwakeMs},
                     {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt},
                     {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw}};
   j["scenes"] = scenes;
