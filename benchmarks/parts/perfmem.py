@@ -113,6 +113,10 @@ def scene_key(name):
     return re.sub(r"[^A-Za-z0-9]+", "_", name).strip("_")
 
 
+STEPS = {"firstParseMs": "parse", "firstBuildMs": "build", "firstAwakeMs": "awake", "firstFrameMs": "frame"}
+STEP_SCENES = ["SplashScene", "MainMenuScene", "SelectionScene"]
+
+
 def scenes(out):
     rows = []
     # The first round starts with an empty data folder (nothing rasterised
@@ -120,6 +124,7 @@ def scenes(out):
     # later start of the game does.
     rounds = 2 if QUICK else 3
     loads, busiest, cold, overdraw = {}, {}, {}, {}
+    steps = {}  # (scene, step): the warm first visits' parse, build, awake and first frame
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data")
         for i in range(rounds):
@@ -132,6 +137,9 @@ def scenes(out):
                     cold[name] = s["firstLoadMs"]
                 else:
                     loads.setdefault(name, []).append(s["firstLoadMs"])
+                    for step in STEPS:
+                        if s.get(step, -1) >= 0:
+                            steps.setdefault((name, step), []).append(s[step])
                 busiest.setdefault(name, []).append(s["busiestFrameMs"])
                 overdraw.setdefault(name, []).append(s["mostOverdraw"])
             # The decoration scene at its busiest: many toppings and bites.
@@ -149,6 +157,13 @@ def scenes(out):
         rows.append(row("load_ms_" + scene_key(name), statistics.median(loads[name]), "ms"))
     for name in sorted(cold):
         rows.append(row("load_ms_cold_" + scene_key(name), cold[name], "ms"))
+    # Where the first visits of the scenes with nothing before them to get
+    # them ready go: the file read and parsed, objects built, woken, first frame.
+    for name in STEP_SCENES:
+        for step in STEPS:
+            if (name, step) in steps:
+                rows.append(row("load_%s_ms_%s" % (STEPS[step], scene_key(name)),
+                                statistics.median(steps[(name, step)]), "ms"))
     for name in sorted(busiest):
         rows.append(row("busiest_frame_ms_" + scene_key(name), statistics.median(busiest[name]), "ms"))
     # Pixels drawn over the frame's pixels in the scene's fullest frame.
