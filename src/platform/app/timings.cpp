@@ -39,7 +39,11 @@ void Timings::step(Engine& engine, float dt) {
   const bool loadedHere = scenes.loadedFrame() == engine.frameCount() && scenes.loadStartedAt() > begin;
   const double ms =
       std::chrono::duration<double, std::milli>((loadedHere ? scenes.loadStartedAt() : end) - begin).count();
-  if (firstFrameMs_ < 0) firstFrameMs_ = ms;
+  if (firstFrameMs_ < 0) {
+    firstFrameMs_ = ms;
+    if (const Frames* frames = engine.findService<Frames>(); frames && frames->renderer)
+      warmUpMs_ = frames->renderer->warmUpMs();
+  }
   if (!firstFrameSaid_) {
     // The benchmark measures start to first frame from outside, on this line.
     std::printf("first-frame\n");
@@ -94,6 +98,7 @@ bool Timings::write() const {
                     {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw}};
   j["scenes"] = scenes;
   j["firstFrameMs"] = firstFrameMs_;
+  j["rendererWarmUpMs"] = warmUpMs_;
   nlohmann::json rss = nlohmann::json::array();
   for (const auto& [t, mb] : rss_) rss.push_back({t, mb});
   j["rssMb"] = rss;

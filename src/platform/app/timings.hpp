@@ -50,6 +50,7 @@ class Timings {
   std::vector<std::pair<double, double>> rss_;  // (game seconds, MB)
   double nextRssAt_ = 0;
   double firstFrameMs_ = -1;  // since the engine's first frame began
+  double warmUpMs_ = -1;      // the renderer's start-up draws (Renderer::warmUp)
   bool firstFrameSaid_ = false;
 };
 

@@ -302,20 +302,27 @@ void Renderer::warmUp() {
   const auto began = SDL_GetPerformanceCounter();
   using render_detail::eraseBlend;
   using render_detail::premultipliedOver;
-  // The texture kinds drawn: shared pages, texts and the eraser (ARGB), a
-  // picture's own texture (ABGR, as decoded), a mask group (a target).
-  SDL_Texture* argb = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
-  SDL_Texture* abgr = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
-  SDL_Texture* group = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 2, 2);
-  if (!argb || !abgr || !group) {
-    for (SDL_Texture* t : {argb, abgr, group})
+  // The texture kinds drawn: shared pages (a power of two on each side), texts
+  // and the eraser (ARGB), a picture's own texture (ABGR, as decoded), a mask
+  // group (a target of the frame's size). The driver's code differs with the
+  // format and with whether each side is a power of two, so each kind comes in
+  // the sizes it has.
+  auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  const int groupW = pot(options_.width) ? 2 : 3, groupH = pot(options_.height) ? 2 : 3;
+  SDL_Texture* argbPage = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  SDL_Texture* argb = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  SDL_Texture* abgr = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  SDL_Texture* abgrSquare = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  SDL_Texture* group = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, groupW, groupH);
+  SDL_Texture* all[] = {argbPage, argb, abgr, abgrSquare, group};
+  if (std::find(std::begin(all), std::end(all), nullptr) != std::end(all)) {
+    for (SDL_Texture* t : all)
       if (t) SDL_DestroyTexture(t);
     SDL_ClearError();
     return;
   }
-  const Uint32 clear[4] = {0, 0, 0, 0};
-  SDL_UpdateTexture(argb, nullptr, clear, 8);
-  SDL_UpdateTexture(abgr, nullptr, clear, 8);
+  const Uint32 clear[9] = {};
+  for (SDL_Texture* t : {argbPage, argb, abgr, abgrSquare}) SDL_UpdateTexture(t, nullptr, clear, 12);
   SDL_SetTextureScaleMode(group, SDL_ScaleModeNearest);  // as groupTexture() makes them
   int draws = 0;
   auto draw = [&](SDL_Texture* t, SDL_BlendMode blend) {
@@ -329,7 +336,7 @@ void Renderer::warmUp() {
   auto drawAll = [&](SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
     draw(nullptr, SDL_BLENDMODE_BLEND);  // solid shapes
-    for (SDL_Texture* t : {argb, abgr}) {
+    for (SDL_Texture* t : {argbPage, argb, abgr, abgrSquare}) {
       draw(t, SDL_BLENDMODE_BLEND);  // pictures and texts
       if (customBlend_) draw(t, eraseBlend());  // masks cut out of a group
     }
@@ -351,14 +358,12 @@ void Renderer::warmUp() {
     SDL_RenderFlush(renderer_);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  // Reading a pixel back makes the driver carry the draws out now.
+  // Reading a pixel back, as a headless frame ends, makes the driver carry the draws out now.
   SDL_SetRenderTarget(renderer_, frame_);
   SDL_Rect one{0, 0, 1, 1};
   Uint32 pixel = 0;
-  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-  SDL_DestroyTexture(group);
-  SDL_DestroyTexture(abgr);
-  SDL_DestroyTexture(argb);
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+  for (SDL_Texture* t : all) SDL_DestroyTexture(t);
   SDL_ClearError();
   warmUpDraws_ = draws;
   warmUpMs_ = static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /

@@ -35,6 +35,7 @@ TEST(TimingsBinary, NamesEachSceneWithItsLoadAndBusiestFrameAndTheMemory) {
     EXPECT_LE(steps, s["firstLoadMs"].get<double>() + 0.01) << scene;
   }
   EXPECT_GT(j["scenes"]["SplashScene"]["frames"].get<int>(), 200);  // 3.85 s at 60 a second
+  EXPECT_GT(j["rendererWarmUpMs"].get<double>(), 0);  // offscreen GL builds its draw code at start
   ASSERT_FALSE(j["rssMb"].empty());
   EXPECT_GT(j["rssMb"][0][1].get<double>(), 1.0);
   std::filesystem::remove_all(dir);

@@ -22,9 +22,9 @@ TEST(RenderRenderer, HeadlessOffscreenIsOpenGLWithCustomBlending) {
   EXPECT_EQ(r->fallbackReason(), "");
   EXPECT_TRUE(r->headless());
   // Every kind of draw was made once at start: a solid shape, pictures of
-  // both texture formats laid over and cut out, a group laid over; into the
-  // frame and into a group.
-  EXPECT_EQ(r->warmUpDraws(), 12);
+  // both texture formats (sides a power of two or not) laid over and cut out,
+  // a group laid over; into the frame and into a group.
+  EXPECT_EQ(r->warmUpDraws(), 20);
   r->setForceGeometryMasks(true);
   EXPECT_FALSE(r->masksUseCustomBlend());
 }
