@@ -159,6 +159,8 @@ void ScenePreparer::pump(double budgetMs) {
 void ScenePreparer::finishNow() {
   if (worker_.joinable()) worker_.join();  // it ends by itself once every job is done
   pump(1e12);
+  // Sounds read before a device opened get the mixer's samples now.
+  for (const auto& clip : heldSounds_) clip->chunk();
 }
 
 bool ScenePreparer::done() const {
