@@ -68,14 +68,18 @@ def memory(out):
         start = os.path.join(tmp, "start")
         cold, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
         rows.append(row("first_frame_cold_s", cold, "s"))
+        warmups = []
         for i in range(rounds):
             f, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
             ours.append(f)
+            # Part of it: the renderer's draws of each kind at start (Renderer::warmUp).
+            warmups.append(json.load(open(os.path.join(tmp, "t.json"))).get("rendererWarmUpMs", -1))
             f, _, _ = run_measured([FLOOR, PICTURE, "3"])
             floor.append(f)
         a, b = statistics.median(ours), statistics.median(floor)
         rows += [row("first_frame_s", a, "s"), row("first_frame_floor_s", b, "s"),
-                 row("first_frame_over_floor", a / b, "ratio")]
+                 row("first_frame_over_floor", a / b, "ratio"),
+                 row("renderer_warmup_ms", statistics.median(warmups), "ms")]
         # Peak memory of one whole autoplayed session, and of the floor drawing as many frames.
         t = os.path.join(tmp, "session.json")
         _, peak, status = run_measured(game("--autoplay", "--sessions", "1", "--timings", t,
