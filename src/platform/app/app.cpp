@@ -270,8 +270,6 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     engine.scenes().readBuildList();
     std::string first = opt.scene;
     if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
-    // The sound device first: the first scene's sounds are converted for it.
-    Audio::init(opt.headless);
     // The first scene's pictures and sounds decode on a worker while the renderer starts.
     ScenePreparer& startUp = engine.service<ScenePreparer>();
     if (!first.empty()) startUp.begin(first);
@@ -288,7 +286,6 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       Log::error("No renderer: " + rerr);
       if (!opt.headless) {
         startUp.release();  // its worker stops before SDL does
-        Audio::shutdown();
         SDL_Quit();
         return 1;
       }
@@ -296,6 +293,8 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     Frames& frames = engine.service<Frames>();
     frames.renderer = renderer.get();
     engine.frame.render = &frames;
+
+    Audio::init(opt.headless);
 
     if (!opt.timings.empty()) {
       Timings& timings = engine.service<Timings>();
