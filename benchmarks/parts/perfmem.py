@@ -68,14 +68,18 @@ def memory(out):
         start = os.path.join(tmp, "start")
         cold, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
         rows.append(row("first_frame_cold_s", cold, "s"))
+        warmups = []
         for i in range(rounds):
             f, _, _ = run_measured(game("--seconds", "0.05", "--timings", os.path.join(tmp, "t.json"), data=start))
             ours.append(f)
+            # Part of it: the renderer's draws of each kind at start (Renderer::warmUp).
+            warmups.append(json.load(open(os.path.join(tmp, "t.json"))).get("rendererWarmUpMs", -1))
             f, _, _ = run_measured([FLOOR, PICTURE, "3"])
             floor.append(f)
         a, b = statistics.median(ours), statistics.median(floor)
         rows += [row("first_frame_s", a, "s"), row("first_frame_floor_s", b, "s"),
-                 row("first_frame_over_floor", a / b, "ratio")]
+                 row("first_frame_over_floor", a / b, "ratio"),
+                 row("renderer_warmup_ms", statistics.median(warmups), "ms")]
         # Peak memory of one whole autoplayed session, and of the floor drawing as many frames.
         t = os.path.join(tmp, "session.json")
         _, peak, status = run_measured(game("--autoplay", "--sessions", "1", "--timings", t,
@@ -113,6 +117,10 @@ def scene_key(name):
     return re.sub(r"[^A-Za-z0-9]+", "_", name).strip("_")
 
 
+STEPS = {"firstParseMs": "parse", "firstBuildMs": "build", "firstAwakeMs": "awake", "firstFrameMs": "frame"}
+STEP_SCENES = ["SplashScene", "MainMenuScene", "SelectionScene"]
+
+
 def scenes(out):
     rows = []
     # The first round starts with an empty data folder (nothing rasterised
@@ -120,6 +128,7 @@ def scenes(out):
     # later start of the game does.
     rounds = 2 if QUICK else 3
     loads, busiest, cold, overdraw = {}, {}, {}, {}
+    steps = {}  # (scene, step): the warm first visits' parse, build, awake and first frame
     with tempfile.TemporaryDirectory() as tmp:
         data = os.path.join(tmp, "data")
         for i in range(rounds):
@@ -132,6 +141,9 @@ def scenes(out):
                     cold[name] = s["firstLoadMs"]
                 else:
                     loads.setdefault(name, []).append(s["firstLoadMs"])
+                    for step in STEPS:
+                        if s.get(step, -1) >= 0:
+                            steps.setdefault((name, step), []).append(s[step])
                 busiest.setdefault(name, []).append(s["busiestFrameMs"])
                 overdraw.setdefault(name, []).append(s["mostOverdraw"])
             # The decoration scene at its busiest: many toppings and bites.
@@ -149,6 +161,13 @@ def scenes(out):
         rows.append(row("load_ms_" + scene_key(name), statistics.median(loads[name]), "ms"))
     for name in sorted(cold):
         rows.append(row("load_ms_cold_" + scene_key(name), cold[name], "ms"))
+    # Where the first visits of the scenes with nothing before them to get
+    # them ready go: the file read and parsed, objects built, woken, first frame.
+    for name in STEP_SCENES:
+        for step in STEPS:
+            if (name, step) in steps:
+                rows.append(row("load_%s_ms_%s" % (STEPS[step], scene_key(name)),
+                                statistics.median(steps[(name, step)]), "ms"))
     for name in sorted(busiest):
         rows.append(row("busiest_frame_ms_" + scene_key(name), statistics.median(busiest[name]), "ms"))
     # Pixels drawn over the frame's pixels in the scene's fullest frame.

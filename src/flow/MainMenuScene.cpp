@@ -51,6 +51,8 @@ void MainMenuScene::Bind(pf::TypeBuilder<MainMenuScene>& b) {
   b.method("AnimateStars", &MainMenuScene::AnimateStars);
 }
 
+std::vector<std::string> MainMenuScene::templatesMade() { return {kMusicTemplate, AdsManager::kPrefab}; }
+
 void MainMenuScene::start() {
   pf::Time::setTargetFrameRate(kFrameRate);
   sfx = pf::findComponent<Sfx>("Sfx");

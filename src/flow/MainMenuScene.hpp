@@ -3,6 +3,9 @@
 // grown-ups' lock for family mode. Its first start in an app run makes the
 // two objects that live for the whole run, the music and the ads manager, and
 // asks for the first ads (none in family mode).
+#include <string>
+#include <vector>
+
 #include "audio/Sfx.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/component.hpp"
@@ -52,6 +55,9 @@ class MainMenuScene : public pf::Component {
   void start() override;
 
   static void Bind(pf::TypeBuilder<MainMenuScene>& b);
+  // Templates start() places from code (the music, the ads object), for the
+  // scene before the menu to get ready with the rest.
+  static std::vector<std::string> templatesMade();
 
  private:
   void setUpMusic();

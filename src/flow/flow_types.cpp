@@ -11,6 +11,7 @@
 #include "platform/core/bind.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/services/prepare.hpp"
 #include "state/Constants.hpp"
 #include "state/SceneFlow.hpp"
 
@@ -21,6 +22,7 @@ void registerFlowTypes() {
   pf::registerType<SelectionScene>("SelectionScene");
   pf::registerType<LoadingScene>("LoadingScene");
   pf::registerType<MainMenuScene>("MainMenuScene");
+  pf::prepareTemplates("MainMenuScene", MainMenuScene::templatesMade());
   pf::registerType<FinalMenu>("FinalMenu");
   // A scene that cannot load (a flavour without its scene, a damaged file) leads back to the hub.
   pf::Engine::current().scenes().setHomeScene(SceneFlow::kMainMenu);

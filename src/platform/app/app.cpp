@@ -32,6 +32,7 @@
 #include "platform/ui/frames.hpp"
 #include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/prepare.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
@@ -267,6 +268,11 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (hooks.registerTypes) hooks.registerTypes();
     installPlatform(engine);
     engine.scenes().readBuildList();
+    std::string first = opt.scene;
+    if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
+    // The first scene's pictures and sounds decode on a worker while the renderer starts.
+    ScenePreparer& startUp = engine.service<ScenePreparer>();
+    if (!first.empty()) startUp.begin(first);
 
     RendererOptions ro;
     ro.headless = opt.headless;
@@ -279,6 +285,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     if (!renderer) {
       Log::error("No renderer: " + rerr);
       if (!opt.headless) {
+        startUp.release();  // its worker stops before SDL does
         SDL_Quit();
         return 1;
       }
@@ -295,8 +302,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       timings.file = opt.timings;
     }
     if (hooks.beforeFirstScene) hooks.beforeFirstScene(engine);
-    std::string first = opt.scene;
-    if (first.empty() && !engine.scenes().buildList().empty()) first = engine.scenes().buildList().front();
+    startUp.finishNow();  // nothing is on screen yet
     std::unique_ptr<Recorder> recorder;
     if (!opt.record.empty()) {
       recorder = std::make_unique<Recorder>();
@@ -307,8 +313,10 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
         status = 2;
       }
     }
+    const bool started = status == 0 && !first.empty() && engine.scenes().loadNow(first);
+    if (startUp.scene() == first) startUp.release();  // the scene holds its own pictures now
     if (status != 0) {
-    } else if (first.empty() || !engine.scenes().loadNow(first)) {
+    } else if (!started) {
       Log::error("Cannot start at scene '" + first + "'");
       status = 1;
     } else if (opt.autoplay && !hooks.makeAutoplayer) {

@@ -43,7 +43,11 @@ void Timings::step(Engine& engine, float dt) {
   const bool loadedHere = scenes.loadedFrame() == engine.frameCount() && scenes.loadStartedAt() > begin;
   const double ms =
       std::chrono::duration<double, std::milli>((loadedHere ? scenes.loadStartedAt() : end) - begin).count();
-  if (firstFrameMs_ < 0) firstFrameMs_ = ms;
+  if (firstFrameMs_ < 0) {
+    firstFrameMs_ = ms;
+    if (const Frames* frames = engine.findService<Frames>(); frames && frames->renderer)
+      warmUpMs_ = frames->renderer->warmUpMs();
+  }
   if (!firstFrameSaid_) {
     // The benchmark measures start to first frame from outside, on this line.
     std::printf("first-frame\n");
@@ -57,6 +61,15 @@ void Timings::step(Engine& engine, float dt) {
       if (f.visits == 0) {
         f.firstLoadMs = load;
         f.firstFrameMs = ms;
+        const SceneManager::LoadSteps& st = scenes.loadSteps();
+        auto span = [](Clock::time_point a, Clock::time_point b) {
+          return a.time_since_epoch().count() == 0 || b.time_since_epoch().count() == 0
+                     ? -1.0
+                     : std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        f.firstParseMs = span(st.started, st.parsed);
+        f.firstBuildMs = span(st.parsed, st.built);
+        f.firstAwakeMs = span(st.built, st.awoken);
       }
       f.worstLoadMs = std::max(f.worstLoadMs, load);
       ++f.visits;
@@ -107,11 +120,13 @@ bool Timings::write() const {
   nlohmann::json scenes = nlohmann::json::object();
   for (const auto& [name, f] : scenes_)
     scenes[name] = {{"visits", f.visits},        {"firstLoadMs", f.firstLoadMs},       {"worstLoadMs", f.worstLoadMs}, {"firstFrameMs", f.firstFrameMs},
+                    {"firstParseMs", f.firstParseMs},   {"firstBuildMs", f.firstBuildMs},      {"firstAwakeMs", f.firstAwakeMs},
                     {"frames", f.frames},        {"busiestFrameMs", f.busiestFrameMs}, {"busiestAt", f.busiestAt},
                     {"overdrawAtBusiest", f.overdrawAtBusiest}, {"mostOverdraw", f.mostOverdraw},
                     {"peakRssMb", f.peakRssMb}};
   j["scenes"] = scenes;
   j["firstFrameMs"] = firstFrameMs_;
+  j["rendererWarmUpMs"] = warmUpMs_;
   nlohmann::json rss = nlohmann::json::array();
   for (const auto& [t, mb] : rss_) rss.push_back({t, mb});
   j["rssMb"] = rss;

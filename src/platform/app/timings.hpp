@@ -22,6 +22,9 @@ class Timings {
     double firstLoadMs = -1;  // file to the end of the first frame, first visit
     double worstLoadMs = 0;   // the same, over every visit
     double firstFrameMs = -1;  // of the first visit's load, its first frame alone
+    // The first visit's load before that frame: reading and parsing the file,
+    // building its objects, waking them (with the last scene's teardown).
+    double firstParseMs = -1, firstBuildMs = -1, firstAwakeMs = -1;
     double busiestFrameMs = 0;
     double busiestAt = 0;  // game seconds since the scene loaded
     double overdrawAtBusiest = 0;  // pixels drawn over frame pixels, in that frame
@@ -59,6 +62,7 @@ class Timings {
     double gameTime = 0, sceneAge = 0;
   };
   Held atPeak_;
+  double warmUpMs_ = -1;      // the renderer's start-up draws (Renderer::warmUp)
   bool firstFrameSaid_ = false;
 };
 

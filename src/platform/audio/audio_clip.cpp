@@ -120,28 +120,55 @@ AudioClip::AudioClip(Private, std::string name, std::string filePath, double dur
 AudioClip::~AudioClip() { releaseChunk(); }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath, const std::string& filePath) {
+  return finish(read(resourcePath, filePath));
+}
+
+AudioClipRead AudioClip::read(const std::string& resourcePath, const std::string& filePath) {
+  AudioClipRead r;
+  r.name = resourcePath;
+  r.file = filePath;
   std::vector<unsigned char> bytes;
-  if (!readFile(filePath, bytes)) {
-    Log::warn("Audio: cannot read the sound " + resourcePath + " (" + filePath + ")");
+  if (!readFile(filePath, bytes)) return r;
+  r.readable = true;
+  r.seconds = wavDuration(bytes);
+  r.forDevice = Audio::deviceOpen();
+  if (r.forDevice) {
+    r.chunk = chunkFrom(bytes);
+    if (!r.chunk) r.mixerError = Mix_GetError();  // SDL keeps errors per thread
+  }
+  if (!r.seconds && r.chunk) r.seconds = chunkSeconds(r.chunk);
+  return r;
+}
+
+void AudioClip::discard(AudioClipRead& r) {
+  if (r.chunk) Mix_FreeChunk(r.chunk);
+  r.chunk = nullptr;
+}
+
+std::shared_ptr<AudioClip> AudioClip::finish(AudioClipRead&& r) {
+  if (!r.readable) {
+    Log::warn("Audio: cannot read the sound " + r.name + " (" + r.file + ")");
     return nullptr;
   }
-  std::optional<double> seconds = wavDuration(bytes);
-  Mix_Chunk* chunk = Audio::deviceOpen() ? chunkFrom(bytes) : nullptr;
-  if (!seconds && chunk) seconds = chunkSeconds(chunk);
-  if (!seconds) {
-    if (chunk) Mix_FreeChunk(chunk);
-    Log::warn("Audio: the sound " + resourcePath + " (" + filePath + ") is not a WAV file");
+  if (!r.seconds) {
+    discard(r);
+    Log::warn("Audio: the sound " + r.name + " (" + r.file + ") is not a WAV file");
     return nullptr;
   }
-  auto clip = std::make_shared<AudioClip>(Private{}, resourcePath, filePath, *seconds);
+  auto clip = std::make_shared<AudioClip>(Private{}, r.name, r.file, *r.seconds);
+  if (r.forDevice && !Audio::deviceOpen()) discard(r);  // the device closed meanwhile
   if (Audio::deviceOpen()) {
-    clip->chunkTried_ = true;
-    if (chunk) {
-      clip->chunk_ = chunk;
-      Audio::chunkLoaded(clip.get());
-    } else {
-      Log::warn("Audio: the mixer cannot play " + resourcePath + ": " + Mix_GetError());
+    if (r.forDevice) {
+      clip->chunkTried_ = true;
+      if (r.chunk) {
+        clip->chunk_ = r.chunk;
+        r.chunk = nullptr;
+        Audio::chunkLoaded(clip.get());
+      } else {
+        Log::warn("Audio: the mixer cannot play " + r.name + ": " + r.mixerError);
+      }
     }
+    // Read with no device open: the samples are loaded on first use.
   }
   return clip;
 }

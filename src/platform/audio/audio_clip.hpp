@@ -23,6 +23,16 @@ std::optional<double> wavDuration(const std::vector<unsigned char>& bytes);
 // is passed unchanged.
 std::vector<unsigned char> wavSizedToFile(std::vector<unsigned char> bytes);
 
+// A sound file read and converted for the mixer, not yet a clip (AudioClip::read).
+struct AudioClipRead {
+  std::string name, file;
+  bool readable = false;
+  std::optional<double> seconds;
+  Mix_Chunk* chunk = nullptr;
+  bool forDevice = false;  // a device was open when it was read
+  std::string mixerError;
+};
+
 class AudioClip {
   struct Private {};
 
@@ -30,6 +40,14 @@ class AudioClip {
   // Reads filePath and names the clip resourcePath. Null, with a warning in the
   // log, when the file cannot be read or holds no sound we can time or play.
   static std::shared_ptr<AudioClip> load(const std::string& resourcePath, const std::string& filePath);
+
+  // load() in two halves, so the slow one (reading the file and converting
+  // it for the mixer) can run on a worker thread while the game plays on:
+  // read() touches no engine state; finish() is for the main thread.
+  static AudioClipRead read(const std::string& resourcePath, const std::string& filePath);
+  // Logs what read() found wrong; null then.
+  static std::shared_ptr<AudioClip> finish(AudioClipRead&& r);
+  static void discard(AudioClipRead& r);  // one finish() will not be given
 
   AudioClip(Private, std::string name, std::string filePath, double duration);
   ~AudioClip();

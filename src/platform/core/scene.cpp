@@ -540,7 +540,7 @@ void SceneManager::processPending() {
 namespace {
 // False with why when it cannot be built; nothing half-way either way.
 bool buildSceneFrom(const std::string& file, const std::string& text, std::vector<std::shared_ptr<GameObject>>& roots,
-                    std::string* why) {
+                    std::string* why, SceneManager::LoadSteps* steps = nullptr) {
   LoadContext ctx;
   ctx.file = file;
   try {
@@ -548,9 +548,11 @@ bool buildSceneFrom(const std::string& file, const std::string& text, std::vecto
     std::optional<json> parsed = readJson(text, bad);
     if (!parsed) ctx.fail(bad);
     const json& j = *parsed;
+    if (steps) steps->parsed = std::chrono::steady_clock::now();
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
       ctx.fail("a scene is {\"objects\": [...]}");
     roots = buildRoots(j["objects"], ctx);
+    if (steps) steps->built = std::chrono::steady_clock::now();
     return true;
   } catch (const LoadError& err) {
     roots.clear();  // no component of it ever woke
@@ -561,7 +563,8 @@ bool buildSceneFrom(const std::string& file, const std::string& text, std::vecto
 }  // namespace
 
 bool SceneManager::tryLoad(const std::string& name, LoadHow how, std::string* why) {
-  loadStartedAt_ = std::chrono::steady_clock::now();
+  steps_ = {};
+  steps_.started = std::chrono::steady_clock::now();
   const std::string file = "Scenes/" + name + ".json";
   auto text = contentText(file);
   if (!text) {
@@ -569,8 +572,9 @@ bool SceneManager::tryLoad(const std::string& name, LoadHow how, std::string* wh
     return false;
   }
   std::vector<std::shared_ptr<GameObject>> roots;
-  if (!buildSceneFrom(file, *text, roots, why)) return false;
+  if (!buildSceneFrom(file, *text, roots, why, &steps_)) return false;
   replaceWith(std::make_unique<Scene>(name, buildIndexOf(name)), std::move(roots), how);
+  steps_.awoken = std::chrono::steady_clock::now();
   return true;
 }
 

@@ -62,8 +62,13 @@ class SceneManager {
   double loadedAt() const { return loadedAt_; }
   // Frame count when it was loaded (its first frame is the next one).
   std::int64_t loadedFrame() const { return loadedFrame_; }
-  // Wall clock when the last load began reading its file (for timings only).
-  std::chrono::steady_clock::time_point loadStartedAt() const { return loadStartedAt_; }
+  // Wall clock of the last load's steps (for timings only): reading its
+  // file began, its JSON was parsed, its objects were built, they woke.
+  struct LoadSteps {
+    std::chrono::steady_clock::time_point started, parsed, built, awoken;
+  };
+  std::chrono::steady_clock::time_point loadStartedAt() const { return steps_.started; }
+  const LoadSteps& loadSteps() const { return steps_; }
 
   // Carries out a request at the end of the frame. A requested scene that
   // cannot load sends the game to the home scene (when one is set), with one
@@ -87,7 +92,7 @@ class SceneManager {
   std::string home_;
   double loadedAt_ = 0;
   std::int64_t loadedFrame_ = 0;
-  std::chrono::steady_clock::time_point loadStartedAt_{};
+  LoadSteps steps_{};
 };
 
 // Object templates.

@@ -106,6 +106,7 @@ bool Renderer::init(const RendererOptions& options, std::string* error) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   probeCustomBlend();
+  warmUp();
   std::string line = "Render: " + name_ + " on " + videoDriver_ + (customBlend_ ? ", custom blending" : ", no custom blending");
   if (!fallbackReason_.empty()) line += " (fell back: " + fallbackReason_ + ")";
   Log::info(line);
@@ -289,6 +290,84 @@ void Renderer::probeCustomBlend() {
   if (target) SDL_DestroyTexture(target);
   SDL_ClearError();
   customBlend_ = ok;
+}
+
+// A GL driver builds the code for each kind of draw (texture format, filter,
+// blend mode, target) the first time it sees it: on the software GL driver
+// 2-5 ms each, 30-50 ms for a scene's first frame. One one-pixel draw of every
+// kind this renderer makes, now, before any scene is read, moves that out of
+// every scene's first frame.
+void Renderer::warmUp() {
+  if (name_ == "software") return;  // nothing is built there
+  const auto began = SDL_GetPerformanceCounter();
+  using render_detail::eraseBlend;
+  using render_detail::premultipliedOver;
+  // The texture kinds drawn: shared pages (a power of two on each side), texts
+  // and the eraser (ARGB), a picture's own texture (ABGR, as decoded), a mask
+  // group (a target of the frame's size). The driver's code differs with the
+  // format and with whether each side is a power of two, so each kind comes in
+  // the sizes it has.
+  auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  const int groupW = pot(options_.width) ? 2 : 3, groupH = pot(options_.height) ? 2 : 3;
+  SDL_Texture* argbPage = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  SDL_Texture* argb = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  SDL_Texture* abgr = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  SDL_Texture* abgrSquare = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+  SDL_Texture* group = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, groupW, groupH);
+  SDL_Texture* all[] = {argbPage, argb, abgr, abgrSquare, group};
+  if (std::find(std::begin(all), std::end(all), nullptr) != std::end(all)) {
+    for (SDL_Texture* t : all)
+      if (t) SDL_DestroyTexture(t);
+    SDL_ClearError();
+    return;
+  }
+  const Uint32 clear[9] = {};
+  for (SDL_Texture* t : {argbPage, argb, abgr, abgrSquare}) SDL_UpdateTexture(t, nullptr, clear, 12);
+  SDL_SetTextureScaleMode(group, SDL_ScaleModeNearest);  // as groupTexture() makes them
+  int draws = 0;
+  auto draw = [&](SDL_Texture* t, SDL_BlendMode blend) {
+    const SDL_Color none{0, 0, 0, 0};
+    const SDL_Vertex v[3] = {{{0, 0}, none, {0, 0}}, {{1, 0}, none, {1, 0}}, {{0, 1}, none, {0, 1}}};
+    if (t) SDL_SetTextureBlendMode(t, blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, blend);
+    if (SDL_RenderGeometry(renderer_, t, v, 3, nullptr, 0) == 0) ++draws;
+    SDL_RenderFlush(renderer_);  // each kind reaches the driver as a draw of its own
+  };
+  auto drawAll = [&](SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    draw(nullptr, SDL_BLENDMODE_BLEND);  // solid shapes
+    for (SDL_Texture* t : {argbPage, argb, abgr, abgrSquare}) {
+      draw(t, SDL_BLENDMODE_BLEND);  // pictures and texts
+      if (customBlend_) draw(t, eraseBlend());  // masks cut out of a group
+    }
+    if (customBlend_) {
+      draw(group, premultipliedOver());  // a group laid over its target
+    } else {
+      draw(eraser_, SDL_BLENDMODE_NONE);  // masks written as transparent shapes
+      draw(argb, SDL_BLENDMODE_BLEND);
+    }
+  };
+  drawAll(frame_);
+  drawAll(group);  // groups inside groups: the same kinds into a target of their own
+  if (!options_.headless) {
+    // Shown in a window: the frame copied into the letterboxed window.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_Rect one{0, 0, 1, 1};
+    if (SDL_RenderCopy(renderer_, frame_, &one, &one) == 0) ++draws;
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Reading a pixel back, as a headless frame ends, makes the driver carry the draws out now.
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_Rect one{0, 0, 1, 1};
+  Uint32 pixel = 0;
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+  for (SDL_Texture* t : all) SDL_DestroyTexture(t);
+  SDL_ClearError();
+  warmUpDraws_ = draws;
+  warmUpMs_ = static_cast<double>(SDL_GetPerformanceCounter() - began) * 1000.0 /
+              static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // ---- frame ----

@@ -78,6 +78,10 @@ class Renderer {
   bool headless() const { return options_.headless; }
   // Custom blend modes work here (probed once with a readback).
   bool customBlend() const { return customBlend_; }
+  // Draws of each kind made at start so the driver built their code then
+  // (0 on the software renderer, which builds nothing), and what it took.
+  int warmUpDraws() const { return warmUpDraws_; }
+  double warmUpMs() const { return warmUpMs_; }
   // Masks erase with geometry even where custom blending works (for tests).
   void setForceGeometryMasks(bool force) { forceGeometryMasks_ = force; }
   bool masksUseCustomBlend() const { return customBlend_ && !forceGeometryMasks_; }
@@ -147,6 +151,7 @@ class Renderer {
   void releaseTextures();
   bool makeFrameTarget();
   void probeCustomBlend();
+  void warmUp();
 
   SDL_Texture* currentTarget() const;
   void setTarget(SDL_Texture* target);
@@ -176,6 +181,8 @@ class Renderer {
   bool customBlend_ = false;
   bool forceGeometryMasks_ = false;
   bool culling_ = true;
+  int warmUpDraws_ = 0;
+  double warmUpMs_ = 0;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<Atlas> atlas_;
   RenderStats stats_;

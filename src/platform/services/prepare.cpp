@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,8 +26,14 @@ using json = nlohmann::json;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+std::map<std::string, std::vector<std::string>>& codeTemplates() {
+  static std::map<std::string, std::vector<std::string>> byType;
+  return byType;
+}
+
 // Every text value that looks like a resource path, sorted into its kind;
-// what sits under an object that starts inactive goes to the hidden sets.
+// what sits under an object that starts inactive goes to the hidden sets, and
+// components whose code places templates add those.
 struct Paths {
   std::set<std::string> pictures, sounds, templates;
 };
@@ -40,6 +48,9 @@ void collect(const json& j, Paths& shown, Paths& hidden, bool inHidden) {
     if (j.is_object()) {
       auto active = j.find("active");
       if (active != j.end() && active->is_boolean() && !active->get<bool>()) inHidden = true;
+      if (auto type = j.find("type"); type != j.end() && type->is_string())
+        if (auto it = codeTemplates().find(type->get_ref<const std::string&>()); it != codeTemplates().end())
+          (inHidden ? hidden : shown).templates.insert(it->second.begin(), it->second.end());
     }
     for (const auto& v : j) collect(v, shown, hidden, inHidden);
   }
@@ -50,6 +61,10 @@ Renderer* renderer() {
   return f ? f->renderer : nullptr;
 }
 }  // namespace
+
+void prepareTemplates(const std::string& componentType, std::vector<std::string> templatePaths) {
+  codeTemplates()[componentType] = std::move(templatePaths);
+}
 
 ScenePreparer::~ScenePreparer() { stopWorker(); }
 
@@ -101,25 +116,37 @@ void ScenePreparer::begin(const std::string& scene) {
   pictures_ = std::move(found.pictures);
   sounds_ = std::move(found.sounds);
   hidden_ = std::move(found.hidden);
-  std::vector<std::pair<std::string, std::string>> jobs;
+  std::vector<Job> jobs;
   for (const std::string& path : pictures_) {
     if (SpritePtr cached = Resources::cachedSprite(path)) {
       held_.push_back(cached);
       continue;
     }
     // Missing ones are reported when the scene asks for them, as always.
-    if (auto file = Resources::locate(path, {".svg", ".png"})) jobs.emplace_back(path, *file);
+    if (auto file = Resources::locate(path, {".svg", ".png"})) jobs.push_back({path, *file, false});
+  }
+  // Sounds after the pictures: a scene can show before its sounds play.
+  for (const std::string& path : sounds_) {
+    if (auto clip = Resources::cachedClip(path)) {
+      heldSounds_.push_back(clip);
+      continue;
+    }
+    if (auto file = Resources::locate(path, {".wav"})) jobs.push_back({path, *file, true});
   }
   expected_ = jobs.size();
   if (!jobs.empty()) worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs), Resources::pictureCache());
 }
 
-void ScenePreparer::work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir) {
-  for (auto& [path, file] : jobs) {
+void ScenePreparer::work(std::vector<Job> jobs, std::string cacheDir) {
+  for (Job& job : jobs) {
     if (stop_) return;
-    SDL_Surface* pixels = Resources::decodePicture(file, cacheDir);
+    Decoded d{job.path, job.file, nullptr, job.sound, {}};
+    if (job.sound)
+      d.clip = AudioClip::read(job.path, job.file);
+    else
+      d.pixels = Resources::decodePicture(job.file, cacheDir);
     std::lock_guard<std::mutex> hold(mutex_);
-    ready_.push_back({path, file, pixels});
+    ready_.push_back(std::move(d));
   }
 }
 
@@ -141,6 +168,11 @@ void ScenePreparer::pump(double budgetMs) {
       ready_.pop_front();
     }
     ++taken_;
+    if (d.sound) {
+      // A sound that can't be read is reported here, once, as a load would.
+      if (auto clip = Resources::adoptClip(d.path, std::move(d.clip))) heldSounds_.push_back(clip);
+      continue;
+    }
     if (!d.pixels) continue;  // unreadable: the scene's own load says so
     SpritePtr s = Resources::cachedSprite(d.path);
     if (s) {
@@ -154,15 +186,13 @@ void ScenePreparer::pump(double budgetMs) {
     else if (r)
       r->prepare(*s);
   }
-  while (nextSound_ < sounds_.size() && Clock::now() < until) {
-    // A sound that isn't there is reported when the scene asks for it.
-    if (Resources::locate(sounds_[nextSound_], {".wav"}))
-      if (auto clip = Resources::clip(sounds_[nextSound_])) {
-        clip->chunk();  // the mixer's samples, while a device is open
-        heldSounds_.push_back(clip);
-      }
-    ++nextSound_;
-  }
+}
+
+void ScenePreparer::finishNow() {
+  if (worker_.joinable()) worker_.join();  // it ends by itself once every job is done
+  pump(1e12);
+  // Sounds read before a device opened get the mixer's samples now.
+  for (const auto& clip : heldSounds_) clip->chunk();
 }
 
 bool ScenePreparer::hidden(const std::string& path) const {
@@ -171,7 +201,7 @@ bool ScenePreparer::hidden(const std::string& path) const {
 
 bool ScenePreparer::done() const {
   if (scene_.empty()) return true;
-  if (taken_ != expected_ || nextSound_ != sounds_.size()) return false;
+  if (taken_ != expected_) return false;
   // Without a renderer (logic-only runs) nothing goes to a GPU.
   return !renderer() || std::none_of(held_.begin(), held_.end(),
                                      [this](const SpritePtr& s) { return s->holdsPixels() && !hidden(s->path()); });
@@ -182,8 +212,10 @@ void ScenePreparer::stopWorker() {
   if (worker_.joinable()) worker_.join();
   stop_ = false;
   std::lock_guard<std::mutex> hold(mutex_);
-  for (Decoded& d : ready_)
+  for (Decoded& d : ready_) {
     if (d.pixels) SDL_FreeSurface(d.pixels);
+    AudioClip::discard(d.clip);
+  }
   ready_.clear();
 }
 
@@ -194,7 +226,7 @@ void ScenePreparer::release() {
   pictures_.clear();
   sounds_.clear();
   hidden_.clear();
-  nextSound_ = expected_ = taken_ = 0;
+  expected_ = taken_ = 0;
   scene_.clear();
 }
 

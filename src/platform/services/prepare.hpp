@@ -1,11 +1,12 @@
 #pragma once
 // Gets a scene's pictures and sounds ready before the scene loads, while
 // something else is on screen (the loading scene's four seconds): the scene
-// file and the templates it places are read for picture, sound and template
-// paths; the pictures are decoded on a worker thread; each frame the main
-// thread takes what is decoded into the resource cache and onto the GPU for at
-// most a slice of time, and loads the sounds the same way. When the scene
-// loads, its pictures come out of the cache already drawn once.
+// file and the templates it places (in the file, or made by its components'
+// code, as they declare with prepareTemplates) are read for picture, sound and
+// template paths; the pictures are decoded and the sounds read and converted
+// for the mixer on a worker thread; each frame the main thread takes what is
+// ready into the resource cache and onto the GPU for at most a slice of time.
+// When the scene loads, its pictures come out of the cache already drawn once.
 //
 // Prepared pictures are held until release() (or the next begin()), so the
 // cache's bound on unused pictures can't drop them before the scene holds them.
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_clip.hpp"
 #include "platform/core/component.hpp"
 #include "platform/render/sprite.hpp"
 
@@ -29,6 +31,10 @@ struct SDL_Surface;
 namespace pf {
 
 class AudioClip;
+
+// A component type whose code places templates (instantiate by path) when its
+// scene starts: preparing a scene that has one prepares those too.
+void prepareTemplates(const std::string& componentType, std::vector<std::string> templatePaths);
 
 class ScenePreparer {
  public:
@@ -42,6 +48,9 @@ class ScenePreparer {
   void begin(const std::string& scene);
   // Main thread, once a frame: uploads and loads for about budgetMs at most.
   void pump(double budgetMs = 2.0);
+  // Waits for the worker and takes everything: for before anything is on
+  // screen (the first scene, while the game starts).
+  void finishNow();
   // Lets go of what was prepared and stops the worker.
   void release();
 
@@ -63,18 +72,23 @@ class ScenePreparer {
   static Found scan(const std::string& jsonText);
 
  private:
+  struct Job {
+    std::string path, file;
+    bool sound = false;
+  };
   struct Decoded {
     std::string path, file;
     SDL_Surface* pixels = nullptr;
+    bool sound = false;
+    AudioClipRead clip;
   };
   void stopWorker();
   bool hidden(const std::string& path) const;
-  void work(std::vector<std::pair<std::string, std::string>> jobs, std::string cacheDir);
+  void work(std::vector<Job> jobs, std::string cacheDir);
 
   std::string scene_;
   std::vector<std::string> pictures_, sounds_, hidden_;
-  std::size_t nextSound_ = 0;
-  std::size_t expected_ = 0;  // pictures the worker was given
+  std::size_t expected_ = 0;  // pictures and sounds the worker was given
   std::size_t taken_ = 0;     // of those, taken on the main thread
   std::vector<SpritePtr> held_;
   std::vector<std::shared_ptr<AudioClip>> heldSounds_;

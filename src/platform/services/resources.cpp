@@ -188,6 +188,23 @@ std::shared_ptr<AudioClip> Resources::clip(const std::string& path) {
   return clip;
 }
 
+std::shared_ptr<AudioClip> Resources::cachedClip(const std::string& path) {
+  Cache& c = cache();
+  auto it = c.clips.find(path);
+  return it == c.clips.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<AudioClip> Resources::adoptClip(const std::string& path, AudioClipRead&& read) {
+  Cache& c = cache();
+  if (auto it = c.clips.find(path); it != c.clips.end()) {
+    AudioClip::discard(read);  // someone loaded it meanwhile
+    return it->second;
+  }
+  auto clip = AudioClip::finish(std::move(read));  // logs why it cannot
+  c.clips[path] = clip;
+  return clip;
+}
+
 std::shared_ptr<const Prefab> Resources::prefab(const std::string& path) {
   Cache& c = cache();
   if (auto it = c.prefabs.find(path); it != c.prefabs.end()) return it->second;

@@ -24,6 +24,7 @@ namespace pf {
 class Engine;
 
 class AudioClip;
+struct AudioClipRead;
 class Prefab;
 
 class Resources {
@@ -54,6 +55,11 @@ class Resources {
   static void trimUnusedSprites();
   // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
+  // The cached sound, or null (nothing is loaded).
+  static std::shared_ptr<AudioClip> cachedClip(const std::string& path);
+  // Caches a sound read elsewhere (AudioClip::read on a worker thread) as the
+  // sound at path, unless one is cached already; returns the cached one.
+  static std::shared_ptr<AudioClip> adoptClip(const std::string& path, AudioClipRead&& read);
   static std::shared_ptr<const Prefab> prefab(const std::string& path);
   // Whole file contents (scenes, data). Extension included in path.
   static std::optional<std::string> text(const std::string& pathWithExtension);

@@ -26,8 +26,16 @@ TEST(TimingsBinary, NamesEachSceneWithItsLoadAndBusiestFrameAndTheMemory) {
     EXPECT_EQ(s["visits"], 1) << scene;
     EXPECT_GT(s["firstLoadMs"].get<double>(), 0) << scene;
     EXPECT_GT(s["busiestFrameMs"].get<double>(), 0) << scene;
+    // The load's steps, each within it.
+    double steps = s["firstFrameMs"].get<double>();
+    for (const char* step : {"firstParseMs", "firstBuildMs", "firstAwakeMs"}) {
+      EXPECT_GE(s[step].get<double>(), 0) << scene << " " << step;
+      steps += s[step].get<double>();
+    }
+    EXPECT_LE(steps, s["firstLoadMs"].get<double>() + 0.01) << scene;
   }
   EXPECT_GT(j["scenes"]["SplashScene"]["frames"].get<int>(), 200);  // 3.85 s at 60 a second
+  EXPECT_GT(j["rendererWarmUpMs"].get<double>(), 0);  // offscreen GL builds its draw code at start
   ASSERT_FALSE(j["rssMb"].empty());
   EXPECT_GT(j["rssMb"][0][1].get<double>(), 1.0);
   std::filesystem::remove_all(dir);

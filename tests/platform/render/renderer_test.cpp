@@ -21,6 +21,10 @@ TEST(RenderRenderer, HeadlessOffscreenIsOpenGLWithCustomBlending) {
   EXPECT_TRUE(r->masksUseCustomBlend());
   EXPECT_EQ(r->fallbackReason(), "");
   EXPECT_TRUE(r->headless());
+  // Every kind of draw was made once at start: a solid shape, pictures of
+  // both texture formats (sides a power of two or not) laid over and cut out,
+  // a group laid over; into the frame and into a group.
+  EXPECT_EQ(r->warmUpDraws(), 20);
   r->setForceGeometryMasks(true);
   EXPECT_FALSE(r->masksUseCustomBlend());
 }
@@ -32,6 +36,7 @@ TEST(RenderRenderer, DummyDriverIsSoftwareWithoutCustomBlending) {
   EXPECT_EQ(r->videoDriver(), "dummy");
   EXPECT_FALSE(r->customBlend());
   EXPECT_FALSE(r->masksUseCustomBlend());
+  EXPECT_EQ(r->warmUpDraws(), 0);  // nothing to build ahead on the software renderer
 }
 
 TEST(RenderRenderer, FallsBackToSoftwareAndSaysWhy) {

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "support/engine_fixture.hpp"
+#include "platform/audio/audio_clip.hpp"
+#include "platform/core/log.hpp"
 #include "platform/app/runtime.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/renderer.hpp"
@@ -113,6 +115,19 @@ TEST_F(PictureCache, ScanTellsPicturesOnlyUnderInactiveObjectsApart) {
   }
 }
 
+TEST_F(PictureCache, ScanAddsTheTemplatesAComponentPlacesFromItsCode) {
+  std::filesystem::create_directories(dir / "Prefabs/T");
+  std::ofstream(dir / "Prefabs/T/Made.json")
+      << R"({"name": "Made", "components": [{"type": "AudioSource", "clip": "Sounds/made"},
+            {"type": "Image", "sprite": "GameImages/T/Made"}]})";
+  prepareTemplates("PrepTestMaker", {"Prefabs/T/Made"});
+  auto found = ScenePreparer::scan(R"({"objects": [{"name": "M", "components": [{"type": "PrepTestMaker"}]}]})");
+  EXPECT_EQ(found.pictures, (std::vector<std::string>{"GameImages/T/Made"}));
+  EXPECT_EQ(found.sounds, (std::vector<std::string>{"Sounds/made"}));
+  // Only as a component's type: the same word as any other value is just text.
+  EXPECT_TRUE(ScenePreparer::scan(R"({"objects": [{"name": "PrepTestMaker", "tag": "PrepTestMaker"}]})").sounds.empty());
+}
+
 // A small scene of the game's own pictures, one of them through a template.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Canvas", "rect": {"size": [96, 128]}, "children": [
@@ -204,6 +219,46 @@ TEST_F(ScenePreparing, APictureOnlyUnderAnInactiveObjectKeepsJustItsSizeUntilDra
   ASSERT_TRUE(later);
   EXPECT_EQ(later->getComponent<Image>()->sprite, hidden);  // the load took it from the cache
   EXPECT_TRUE(hidden->texture(renderer->sdl()));             // and it still draws
+}
+
+TEST_F(ScenePreparing, SoundsAreReadOnTheWorkerAndCachedOnceBrokenOnesLoggedOnce) {
+  std::filesystem::create_directories(dir / "Sounds/T");
+  std::ofstream(dir / "Sounds/T/Broken.wav") << "not a sound";
+  std::ofstream(dir / "Scenes/Loud.json") << R"({"objects": [{"name": "S", "components": [
+      {"type": "AudioSource", "clip": "Sounds/button"}, {"type": "AudioSource", "clip": "Sounds/T/Broken"}]}]})";
+  auto& p = engine->service<ScenePreparer>();
+  p.begin("Loud");
+  EXPECT_EQ(p.soundsFound(), 2u);
+  pumpUntilDone(p);
+  ASSERT_TRUE(p.done());
+  auto clip = Resources::cachedClip("Sounds/button");
+  ASSERT_TRUE(clip);
+  EXPECT_GT(clip->duration(), 0);
+  EXPECT_EQ(Resources::clip("Sounds/button"), clip);  // the load finds it, not a second copy
+  auto count = [] {
+    auto lines = Log::lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("the sound Sounds/T/Broken (") != std::string::npos && l.find("is not a WAV file") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(count(), 1);
+  EXPECT_FALSE(Resources::clip("Sounds/T/Broken"));
+  EXPECT_EQ(count(), 1);
+  ASSERT_TRUE(engine->scenes().loadNow("Loud")) << lastLog();
+  EXPECT_EQ(count(), 1);
+}
+
+TEST_F(ScenePreparing, FinishNowLeavesNothingForTheFirstFrame) {
+  auto& p = engine->service<ScenePreparer>();
+  p.begin("Prep");
+  p.finishNow();  // before anything is on screen: waits for the worker, no slices
+  EXPECT_TRUE(p.done());
+  EXPECT_EQ(p.picturesReady(), 4u);
+  for (const std::string& path : ScenePreparer::scan(*Resources::text("Scenes/Prep.json")).pictures) {
+    SpritePtr s = Resources::cachedSprite(path);
+    ASSERT_TRUE(s) << path;
+    EXPECT_FALSE(s->holdsPixels()) << path;
+  }
 }
 
 TEST_F(ScenePreparing, AnUnknownSceneOrAnEarlyReleasePreparesNothing) {
