@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/termination.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/renderer.hpp"
@@ -93,6 +95,11 @@ bool Timings::write() const {
 }
 
 void timedStep(Engine& engine, float dt) {
+  if (terminationRequested() && !engine.quitRequested()) {
+    Log::info("Asked to stop: quitting");
+    engine.quit();
+    return;
+  }
   if (Timings* t = engine.findService<Timings>()) {
     t->step(engine, dt);
     return;

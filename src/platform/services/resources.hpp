@@ -48,6 +48,13 @@ class Resources {
   static SpritePtr adoptPicture(const std::string& path, const std::string& file, SDL_Surface* pixels);
   // Decoded bytes of cached pictures that nobody holds.
   static std::size_t unusedSpriteBytes();
+  // What is cached now (a long run's memory report).
+  struct Counts {
+    int sprites = 0;
+    std::size_t spriteBytes = 0;  // all cached pictures, held or not
+    int clips = 0, prefabs = 0;
+  };
+  static Counts counts();
   // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
   static std::shared_ptr<const Prefab> prefab(const std::string& path);
