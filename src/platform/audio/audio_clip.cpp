@@ -34,7 +34,10 @@ void putLe32(unsigned char* p, std::uint32_t v) {
 Mix_Chunk* chunkFrom(const std::vector<unsigned char>& file) {
   const std::vector<unsigned char> bytes = wavSizedToFile(file);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  // Closed here, not by the mixer: on some failures (a file that starts as
+  // FLAC, MIDI or MP3 does) the mixer forgets to close what it was given.
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   // The mixer converts into a buffer sized for the widest step of the
   // conversion (four times a mono 16-bit file) and keeps all of it; the
   // samples need only alen bytes.
