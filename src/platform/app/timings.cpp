@@ -1,5 +1,6 @@
 #include "platform/app/timings.hpp"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,11 +101,18 @@ void timedStep(Engine& engine, float dt) {
     engine.quit();
     return;
   }
-  if (Timings* t = engine.findService<Timings>()) {
+  if (Timings* t = engine.findService<Timings>())
     t->step(engine, dt);
-    return;
-  }
-  engine.step(dt);
+  else
+    engine.step(dt);
+#if defined(__GLIBC__)
+  // The allocator keeps what is freed for the renderer's next frame (the
+  // app raises its trim threshold), so a process would keep the most memory
+  // any scene change ever needed, old and new scene at once, and that high
+  // mark creeps up over a long run. Once a new scene has drawn its first
+  // frame, what the last one freed goes back to the system.
+  if (engine.scenes().active() && engine.frameCount() == engine.scenes().loadedFrame() + 1) malloc_trim(0);
+#endif
 }
 
 }  // namespace pf
