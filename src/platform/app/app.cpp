@@ -34,6 +34,7 @@
 #include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/open_url.hpp"
+#include "platform/services/prepare.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/storage.hpp"
@@ -117,6 +118,11 @@ void printSoakLine(Engine& engine, int session) {
                "calls %d, routines %d, files %d, rss %ld KB\n",
                session, st.objects, st.components, Audio::voices().size(), st.tweens, st.calls, st.routines, files,
                rssKb);
+}
+
+bool preparerIdle(Engine& engine) {
+  const ScenePreparer* p = engine.findService<ScenePreparer>();
+  return !p || p->done();
 }
 
 // Where a long run's memory sits, to tell a leak from a cache warming up or
@@ -388,20 +394,25 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       int played = 0;
       double countAt = -1;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
-        if (player) player->beforeFrame(opt.step);
+        // While a return to the menu is being counted the player waits there.
+        const bool held = countAt >= 0;
+        if (player && !held) player->beforeFrame(opt.step);
         // Counted a moment after the menu comes back (what the last scene let go
-        // of is gone by then), before the next session begins.
+        // of is gone by then), before the next session begins, once the menu
+        // has got the next scene ready: its worker reading a picture is not a
+        // file left open.
         if (player && opt.soak && player->sessionsPlayed() != played) {
           played = player->sessionsPlayed();
           countAt = engine.unscaledTime() + 0.3;
         }
-        if (countAt >= 0 && engine.unscaledTime() >= countAt) {
+        if (countAt >= 0 && engine.unscaledTime() >= countAt &&
+            (preparerIdle(engine) || engine.unscaledTime() >= countAt + 30)) {
           printSoakLine(engine, played);
           printSoakMemory(engine, renderer.get(), played);
           countAt = -1;
         }
         timedStep(engine, opt.step);
-        if (player) {
+        if (player && !held) {
           player->afterFrame();
           if ((player->done() && countAt < 0) || !player->failure().empty()) break;
         }
