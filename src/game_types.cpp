@@ -11,6 +11,8 @@
 #include "decoration/snapshot_types.hpp"
 #include "flow/flow_types.hpp"
 #include "interaction/interaction_types.hpp"
+#include "decoration/ScreenShotScript.hpp"
+#include "platform/services/storage.hpp"
 #include "shell/layout_types.hpp"
 #include "shell/shell_types.hpp"
 #include "stations/mixing_types.hpp"
@@ -42,6 +44,7 @@ pf::GameHooks gameHooks() {
   h.app.name = "cookie-kitchen";
   h.app.title = "Christmas Cookie Kitchen";
   h.registerTypes = registerGameTypes;
+  h.beforeFirstScene = [](pf::Engine&) { pf::Storage::removeStaleTemporaries(ScreenShotScript::kFolder); };
   h.makeAutoplayer = [](pf::Engine& engine, const pf::AutoplayOptions& options) -> std::unique_ptr<pf::Autoplayer> {
     return std::make_unique<AutoPlayer>(engine, options);
   };

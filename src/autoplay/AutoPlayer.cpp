@@ -155,6 +155,7 @@ void AutoPlayer::sceneChanged(const std::string& scene) {
 
 void AutoPlayer::begin(const std::string& what) {
   steps_.push_back(scene_ + ": " + what);
+  if (steps_.size() > kKeptSteps) steps_.pop_front();
   pendingShot_ = scene_ + "-" + what;
 }
 

@@ -37,8 +37,10 @@ class AutoPlayer : public pf::Autoplayer {
   const std::string& failure() const override { return failure_; }
 
   int sessionsPlayed() const override { return sessions_; }
-  // Every gesture so far, "Scene: what", in order.
-  const std::vector<std::string>& steps() const { return steps_; }
+  // The latest gestures, "Scene: what", oldest first: a bounded few, so a
+  // run of a thousand sessions does not keep every one.
+  static constexpr std::size_t kKeptSteps = 64;
+  const std::deque<std::string>& steps() const { return steps_; }
 
  private:
   // One piece of a gesture; each emits at most one pointer event a frame.
@@ -90,7 +92,7 @@ class AutoPlayer : public pf::Autoplayer {
   int decorSteps_ = 0;         // gestures made in the decoration scene
   std::set<const pf::GameObject*> usedTargets_;  // cookies already cut
   std::vector<std::string> flavours_, shapes_;
-  std::vector<std::string> steps_;
+  std::deque<std::string> steps_;
   std::string pendingShot_;
   int shotCount_ = 0;
   bool done_ = false;

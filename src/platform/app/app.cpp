@@ -23,6 +23,7 @@
 #include "platform/app/options.hpp"
 #include "platform/app/replay.hpp"
 #include "platform/app/runtime.hpp"
+#include "platform/app/termination.hpp"
 #include "platform/app/timings.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/engine.hpp"
@@ -34,6 +35,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/services/prepare.hpp"
 #include "platform/services/open_url.hpp"
+#include "platform/services/prepare.hpp"
 #include "platform/services/resources.hpp"
 #include "platform/services/settings.hpp"
 #include "platform/services/storage.hpp"
@@ -119,6 +121,69 @@ void printSoakLine(Engine& engine, int session) {
                rssKb);
 }
 
+bool preparerIdle(Engine& engine) {
+  const ScenePreparer* p = engine.findService<ScenePreparer>();
+  return !p || p->done();
+}
+
+// Where a long run's memory sits, to tell a leak from a cache warming up or
+// from the allocator keeping what was freed: the allocator's own totals over
+// every arena, the process's mappings by kind, and the engine's caches.
+void printSoakMemory(Engine& engine, Renderer* renderer, int session) {
+  long heapKb = 0, anonKb = 0, fileKb = 0, otherKb = 0;
+  if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+    char line[512];
+    long* into = &otherKb;
+    while (std::fgets(line, sizeof line, f)) {
+      unsigned long lo = 0, hi = 0;
+      char perms[8] = {};
+      unsigned long off = 0, inode = 0;
+      char dev[16] = {}, path[400] = {};
+      const int got = std::sscanf(line, "%lx-%lx %7s %lx %15s %lu %399s", &lo, &hi, perms, &off, dev, &inode, path);
+      if (got >= 6) {
+        if (got == 6) into = &anonKb;
+        else if (std::strcmp(path, "[heap]") == 0) into = &heapKb;
+        else if (path[0] == '/') into = &fileKb;
+        else into = &otherKb;
+        continue;
+      }
+      long kb = 0;
+      if (std::sscanf(line, "Rss: %ld kB", &kb) == 1) *into += kb;
+    }
+    std::fclose(f);
+  }
+  // malloc_info's last totals cover every arena (mallinfo2 only the main one).
+  std::size_t systemBytes = 0, freeBytes = 0, mmapBytes = 0;
+  char* xml = nullptr;
+  std::size_t xmlSize = 0;
+  if (FILE* m = open_memstream(&xml, &xmlSize)) {
+    malloc_info(0, m);
+    std::fclose(m);
+    std::string text(xml ? xml : "", xmlSize);
+    std::free(xml);
+    const std::size_t tail = text.rfind("</heap>");
+    if (tail != std::string::npos) {
+      auto sizeAfter = [&](const char* tag) -> std::size_t {
+        const std::size_t at = text.find(tag, tail);
+        if (at == std::string::npos) return 0;
+        return std::strtoull(text.c_str() + text.find("size=\"", at) + 6, nullptr, 10);
+      };
+      freeBytes = sizeAfter("<total type=\"fast\"") + sizeAfter("<total type=\"rest\"");
+      systemBytes = sizeAfter("<system type=\"current\"");
+      mmapBytes = sizeAfter("<total type=\"mmap\"");
+    }
+  }
+  const Resources::Counts rc = Resources::counts();
+  std::fprintf(stderr,
+               "soak: session %d memory: malloc in use %zu KB, malloc free %zu KB, malloc mmap %zu KB, heap %ld KB, anon %ld KB, "
+               "files %ld KB, other %ld KB, pictures %d (%zu KB, %zu KB unused), clips %d, templates %d, "
+               "texts %zu (%zu KB), atlas pages %d, events %zu\n",
+               session, (systemBytes - std::min(systemBytes, freeBytes)) / 1024, freeBytes / 1024, mmapBytes / 1024, heapKb, anonKb,
+               fileKb, otherKb, rc.sprites, rc.spriteBytes / 1024, Resources::unusedSpriteBytes() / 1024, rc.clips,
+               rc.prefabs, renderer ? renderer->texts().size() : 0, renderer ? renderer->texts().bytes() / 1024 : 0,
+               renderer ? renderer->atlasPages() : 0, engine.eventLog().events.size());
+}
+
 // The driver's dump of the engine as it stands, as DIR/name (DIR: --out).
 bool writeEndDump(Engine& engine, const Options& opt, const char* name) {
   std::error_code ec;
@@ -193,6 +258,7 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
     std::fprintf(stderr, "Cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
+  if (opt.headless) catchTermination();
   if (!opt.headless && !getenv("SDL_VIDEODRIVER")) {
     // With no display SDL falls back to a driver that shows nothing: a window
     // run would then play on unseen for ever.
@@ -336,19 +402,25 @@ int runApp(int argc, char** argv, const GameHooks& hooks) {
       int played = 0;
       double countAt = -1;
       while (!engine.quitRequested() && engine.unscaledTime() < limit - 1e-9) {
-        if (player) player->beforeFrame(opt.step);
+        // While a return to the menu is being counted the player waits there.
+        const bool held = countAt >= 0;
+        if (player && !held) player->beforeFrame(opt.step);
         // Counted a moment after the menu comes back (what the last scene let go
-        // of is gone by then), before the next session begins.
+        // of is gone by then), before the next session begins, once the menu
+        // has got the next scene ready: its worker reading a picture is not a
+        // file left open.
         if (player && opt.soak && player->sessionsPlayed() != played) {
           played = player->sessionsPlayed();
           countAt = engine.unscaledTime() + 0.3;
         }
-        if (countAt >= 0 && engine.unscaledTime() >= countAt) {
+        if (countAt >= 0 && engine.unscaledTime() >= countAt &&
+            (preparerIdle(engine) || engine.unscaledTime() >= countAt + 30)) {
           printSoakLine(engine, played);
+          printSoakMemory(engine, renderer.get(), played);
           countAt = -1;
         }
         timedStep(engine, opt.step);
-        if (player) {
+        if (player && !held) {
           player->afterFrame();
           if ((player->done() && countAt < 0) || !player->failure().empty()) break;
         }

@@ -188,11 +188,13 @@ int Driver::runText(const std::string& text) {
   if (failure_.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(out_, ec);
-    budgetSeconds_ = kDefaultTimeout;
-    budgetEnd_ = engine_.unscaledTime() + kDefaultTimeout;
+    budgetSeconds_ = std::min(kDefaultTimeout, limit_);
+    budgetEnd_ = engine_.unscaledTime() + budgetSeconds_;
+    limitEnd_ = engine_.unscaledTime() + limit_;
     for (size_t i = 0; i < script.size() && !engine_.quitRequested(); ++i) {
       std::string why;
-      if (!runStep(&script[i], why)) {
+      // A quit from outside (a signal) in the middle of a step ends the script as a quit step does.
+      if (!runStep(&script[i], why) && !engine_.quitRequested()) {
         failure_ = "step " + std::to_string(i + 1) + ": " + why;
         break;
       }
@@ -429,8 +431,8 @@ bool Driver::runStep(const void* sp, std::string& why) {
   } else if (s.contains("timeout") && s.size() == 1) {
     double secs;
     if (!number("timeout", secs)) return false;
-    budgetSeconds_ = secs;
-    budgetEnd_ = engine_.unscaledTime() + secs;
+    budgetEnd_ = std::min(engine_.unscaledTime() + secs, limitEnd_);
+    budgetSeconds_ = budgetEnd_ - engine_.unscaledTime();
   } else if (s.contains("quit")) {
     if (!s["quit"].is_boolean()) {
       why = "\"quit\" needs true or false";

@@ -42,6 +42,9 @@ class Driver {
   int runFile(const std::string& path);
   int runText(const std::string& scriptJson);
   const std::string& failure() const { return failure_; }
+  // No script runs past this many seconds in all, whatever timeouts it sets
+  // (a harness feeding it unknown scripts); unbounded by default.
+  void limitTime(double seconds) { limit_ = seconds; }
 
   // The state dump as JSON text.
   std::string dump() const;
@@ -59,6 +62,7 @@ class Driver {
   std::string failure_;
   double budgetSeconds_ = kDefaultTimeout;
   double budgetEnd_ = kDefaultTimeout;
+  double limit_ = 1e300, limitEnd_ = 1e300;
 };
 
 }  // namespace pf

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/termination.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/frames.hpp"
 #include "platform/render/renderer.hpp"
@@ -151,11 +153,23 @@ bool Timings::write() const {
 }
 
 void timedStep(Engine& engine, float dt) {
-  if (Timings* t = engine.findService<Timings>()) {
-    t->step(engine, dt);
+  if (terminationRequested() && !engine.quitRequested()) {
+    Log::info("Asked to stop: quitting");
+    engine.quit();
     return;
   }
-  engine.step(dt);
+  if (Timings* t = engine.findService<Timings>())
+    t->step(engine, dt);
+  else
+    engine.step(dt);
+#if defined(__GLIBC__)
+  // The allocator keeps what is freed for the renderer's next frame (the
+  // app raises its trim threshold), so a process would keep the most memory
+  // any scene change ever needed, old and new scene at once, and that high
+  // mark creeps up over a long run. Once a new scene has drawn its first
+  // frame, what the last one freed goes back to the system.
+  if (engine.scenes().active() && engine.frameCount() == engine.scenes().loadedFrame() + 1) malloc_trim(0);
+#endif
 }
 
 }  // namespace pf

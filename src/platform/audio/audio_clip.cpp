@@ -32,9 +32,16 @@ void putLe32(unsigned char* p, std::uint32_t v) {
 }
 
 Mix_Chunk* chunkFrom(const std::vector<unsigned char>& file) {
+  // Only WAV files reach the mixer: for anything else it tries its music
+  // decoders (FLAC, MP3, MIDI...), and some of those leak on damaged input.
+  if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WAVE", 4) != 0)
+    return nullptr;
   const std::vector<unsigned char> bytes = wavSizedToFile(file);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  // Closed here, not by the mixer: on some failures it forgets to close what
+  // it was given.
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   // The mixer converts into a buffer sized for the widest step of the
   // conversion (four times a mono 16-bit file) and keeps all of it; the
   // samples need only alen bytes.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,7 +108,25 @@ bool writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data,
   return reported(writeAt(dirfd, name, data, size), why);
 }
 
-void removeStaleTemporaries(const std::string& dir, const std::string& name) {
+namespace {
+
+// The writer's process number of a NAME.tmp-PID-N file (name: NAME, or any
+// name when empty); 0 when the file is not one of ours.
+long temporaryWriter(const std::string& file, const std::string& name) {
+  const std::string mark = ".tmp-";
+  const std::size_t at = name.empty() ? file.rfind(mark) : name.size();
+  if (at == std::string::npos || at == 0 || file.compare(at, mark.size(), mark) != 0) return 0;
+  if (!name.empty() && file.compare(0, name.size(), name) != 0) return 0;
+  const char* p = file.c_str() + at + mark.size();
+  char* end = nullptr;
+  const long pid = std::isdigit(static_cast<unsigned char>(*p)) ? std::strtol(p, &end, 10) : 0;
+  if (pid <= 0 || !end || *end != '-' || !std::isdigit(static_cast<unsigned char>(end[1]))) return 0;
+  for (const char* q = end + 1; *q; ++q)
+    if (!std::isdigit(static_cast<unsigned char>(*q))) return 0;
+  return pid;
+}
+
+void removeStale(const std::string& dir, const std::string& name) {
   Fd dirfd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirfd.get() < 0) return;
   FolderLock lock(dirfd.get());
@@ -115,20 +134,17 @@ void removeStaleTemporaries(const std::string& dir, const std::string& name) {
   Fd listFd(::openat(dirfd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   DIR* d = listFd.get() >= 0 ? ::fdopendir(listFd.release()) : nullptr;
   if (!d) return;
-  const std::string ours = name + ".tmp-", old = name + ".tmp";
+  const std::string old = name + ".tmp";
   std::vector<std::string> stale;
   while (dirent* e = ::readdir(d)) {
     const std::string n = e->d_name;
     struct stat st {};
     if (::fstatat(dirfd.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (n.rfind(ours, 0) == 0) {
-      // NAME.tmp-PID-N: its writer is gone when no process has that number.
-      char* end = nullptr;
-      const long pid = std::strtol(n.c_str() + ours.size(), &end, 10);
-      if (pid <= 0 || !end || *end != '-') continue;
+    if (const long pid = temporaryWriter(n, name)) {
+      // Its writer is gone when no process has that number.
       if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
       stale.push_back(n);
-    } else if (n == old && std::time(nullptr) - st.st_mtime > 60) {
+    } else if (!name.empty() && n == old && std::time(nullptr) - st.st_mtime > 60) {
       // The one shared name earlier builds used, left by a crash long ago.
       stale.push_back(n);
     }
@@ -136,6 +152,14 @@ void removeStaleTemporaries(const std::string& dir, const std::string& name) {
   ::closedir(d);
   for (auto& n : stale) ::unlinkat(dirfd.get(), n.c_str(), 0);
 }
+
+}  // namespace
+
+void removeStaleTemporaries(const std::string& dir, const std::string& name) {
+  if (!name.empty()) removeStale(dir, name);
+}
+
+void removeStaleTemporaries(const std::string& dir) { removeStale(dir, ""); }
 
 std::string homeDir() {
   const char* h = std::getenv("HOME");

@@ -45,6 +45,9 @@ bool writeFileAtomicallyAt(int dirfd, const std::string& name, const void* data,
 // DIR/NAME.tmp over a minute old), holding the folder's lock so no live writer
 // is half-way; does nothing when the lock cannot be had.
 void removeStaleTemporaries(const std::string& dir, const std::string& name);
+// The same for every ANY.tmp-PID-N in DIR (a folder of many files written
+// atomically); nothing else in it is touched.
+void removeStaleTemporaries(const std::string& dir);
 
 // The user's home folder ($HOME, else the password database; "" when unknown).
 std::string homeDir();

@@ -54,42 +54,6 @@ std::optional<std::string> jpegRefusal(std::ifstream& in) {
   return "a JPEG without a frame header";
 }
 
-// A length in an SVG attribute, in pixels at 96 per inch; nothing for
-// percentages and what cannot be read (the picture library decides those).
-std::optional<double> svgLength(const std::string& v) {
-  const char* s = v.c_str();
-  char* end = nullptr;
-  const double n = std::strtod(s, &end);
-  if (end == s) return std::nullopt;
-  std::string unit(end);
-  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
-  if (unit.empty() || unit == "px") return n;
-  if (unit == "pt") return n * 96 / 72;
-  if (unit == "pc") return n * 16;
-  if (unit == "mm") return n * 96 / 25.4;
-  if (unit == "cm") return n * 96 / 2.54;
-  if (unit == "in") return n * 96;
-  if (unit == "em" || unit == "ex") return n * 16;
-  return std::nullopt;
-}
-
-std::optional<std::string> attribute(const std::string& tag, const char* name) {
-  const std::string key = name;
-  for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-    size_t i = at + key.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    const size_t close = tag.find(tag[i], i + 1);
-    if (close == std::string::npos) return std::nullopt;
-    return tag.substr(i + 1, close - i - 1);
-  }
-  return std::nullopt;
-}
-
 // Where the first element starts, past an XML declaration, comments and a
 // doctype; npos when something else comes first.
 size_t firstElement(const std::string& head) {
@@ -107,38 +71,118 @@ size_t firstElement(const std::string& head) {
   }
 }
 
-std::optional<std::string> svgRefusal(const std::string& head) {
+// The picture library's own reading of a number: no blanks before it, sign,
+// digits, fraction, exponent (not the "e" of "em" or "ex"); what it read
+// and where it stopped.
+double svgNumber(const char*& s) {
+  std::string buf;
+  if (*s == '-' || *s == '+') buf += *s++;
+  while (std::isdigit(static_cast<unsigned char>(*s))) buf += *s++;
+  if (*s == '.') {
+    buf += *s++;
+    while (std::isdigit(static_cast<unsigned char>(*s))) buf += *s++;
+  }
+  if ((*s == 'e' || *s == 'E') && s[1] != 'm' && s[1] != 'x') {
+    buf += *s++;
+    if (*s == '-' || *s == '+') buf += *s++;
+    while (std::isdigit(static_cast<unsigned char>(*s))) buf += *s++;
+  }
+  return std::strtod(buf.c_str(), nullptr);
+}
+
+// A width or height as the library turns it into pixels at 96 per inch: a
+// percentage of the root is nothing, unknown units are plain pixels.
+double svgPixels(const std::string& v) {
+  const char* s = v.c_str();
+  const double n = svgNumber(s);
+  auto unit = [&](const char* u) { return s[0] == u[0] && s[1] == u[1]; };
+  if (s[0] == '%') return 0;
+  if (unit("pt")) return n * 96 / 72;
+  if (unit("pc")) return n * 16;
+  if (unit("mm")) return n * 96 / 25.4;
+  if (unit("cm")) return n * 96 / 2.54;
+  if (unit("in")) return n * 96;
+  if (unit("em") || unit("ex")) return n * 24;  // counted generously: only the cap needs it
+  return n;
+}
+
+bool svgSpace(char c) { return c != '\0' && std::strchr(" \t\n\v\f\r", c) != nullptr; }
+
+// The size the picture library gives an SVG, read the way it reads one:
+// every tag runs from '<' to the next '>', every <svg> start tag in the file
+// sets its width, height and view box again, and attributes are name, then
+// anything up to a quote, then the quoted value. Without a size (neither a
+// width nor a view box) it would measure the shapes; that stays unknown.
+struct SvgSize {
+  double width = 0, height = 0, boxW = 0, boxH = 0;
+};
+SvgSize svgSize(const std::string& text) {
+  SvgSize z;
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1)) {
+    const size_t close = text.find('>', open + 1);
+    if (close == std::string::npos) break;
+    const std::string tag = text.substr(open + 1, close - open - 1);
+    open = close;
+    const char* s = tag.c_str();
+    while (svgSpace(*s)) ++s;
+    if (*s == '/' || *s == '?' || *s == '!' || !*s) continue;
+    const char* name = s;
+    while (*s && !svgSpace(*s)) ++s;
+    if (std::string(name, s) != "svg") continue;
+    for (int attrs = 0; *s && attrs < 126; ++attrs) {
+      while (svgSpace(*s)) ++s;
+      if (!*s || *s == '/') break;
+      const char* key = s;
+      while (*s && !svgSpace(*s) && *s != '=') ++s;
+      const std::string k(key, s);
+      if (*s) ++s;
+      while (*s && *s != '"' && *s != '\'') ++s;
+      if (!*s) break;
+      const char quote = *s++;
+      const char* val = s;
+      while (*s && *s != quote) ++s;
+      const std::string v(val, s);
+      if (*s) ++s;
+      if (k == "width") z.width = svgPixels(v);
+      else if (k == "height") z.height = svgPixels(v);
+      else if (k == "viewBox") {
+        // Four numbers; the library stops reading this tag where they run out.
+        const char* b = v.c_str();
+        double box[4] = {};
+        int got = 0;
+        for (; got < 4; ++got) {
+          box[got] = svgNumber(b);
+          while (*b && (svgSpace(*b) || *b == '%' || *b == ',')) ++b;
+          if (!*b && got < 3) break;
+        }
+        if (got < 3) {
+          if (got >= 2) z.boxW = box[2];
+          break;
+        }
+        z.boxW = box[2];
+        z.boxH = box[3];
+      }
+    }
+  }
+  return z;
+}
+
+std::optional<std::string> svgRefusal(std::string text) {
+  // The library reads the text up to its first NUL.
+  text = text.substr(0, text.find('\0'));
   // Anything but a whole <svg ...> tag first the library reads without a
   // size, and it leaks what it read.
-  const size_t open = firstElement(head);
-  if (open == std::string::npos || head.compare(open, 4, "<svg") != 0) return "no <svg> element at its start";
-  const size_t close = head.find('>', open);
-  if (close == std::string::npos) return "no <svg> element at its start";
-  const std::string tag = head.substr(open, close - open);
-  if (tag.find('<', 1) != std::string::npos || tag.find('\0') != std::string::npos)
-    return "no <svg> element at its start";
-  std::optional<double> w, h;
-  if (auto v = attribute(tag, "viewBox")) {
-    double box[4];
-    const char* s = v->c_str();
-    for (double& b : box) {
-      char* end = nullptr;
-      b = std::strtod(s, &end);
-      if (end == s) return "a viewBox that is not four numbers";
-      s = end;
-      while (*s == ',' || std::isspace(static_cast<unsigned char>(*s))) ++s;
-    }
-    w = box[2];
-    h = box[3];
-  }
-  if (auto v = attribute(tag, "width")) {
-    if (auto n = svgLength(*v)) w = n;
-  }
-  if (auto v = attribute(tag, "height")) {
-    if (auto n = svgLength(*v)) h = n;
-  }
-  if (!w && !h) return std::nullopt;  // the library's default size
-  return sideRefusal(w.value_or(1), h.value_or(1));
+  const size_t open = firstElement(text);
+  if (open == std::string::npos || text.compare(open, 4, "<svg") != 0) return "no <svg> element at its start";
+  const size_t close = text.find('>', open);
+  if (close == std::string::npos || text.find('<', open + 1) < close) return "no <svg> element at its start";
+  // Where the library finds no size, or one of nothing or below, it gives up
+  // and keeps what it read: refused here first.
+  const SvgSize z = svgSize(text);
+  const double w = z.width != 0 ? z.width : z.boxW, h = z.height != 0 ? z.height : z.boxH;
+  if (w == 0 && h == 0) return "an SVG that does not say its size";
+  if (w == 0 || h == 0) return "an SVG that says only one of its sides";
+  return sideRefusal(w, h);
 }
 
 }  // namespace
@@ -158,8 +202,20 @@ std::optional<std::string> pictureRefusal(const std::string& file) {
     return sideRefusal(w, h);
   }
   if (head.size() >= 3 && u[0] == 0xff && u[1] == 0xd8 && u[2] == 0xff) return jpegRefusal(in);
-  const std::string text(head.begin(), head.end());
-  if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0) return svgRefusal(text);
+  if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0) {
+    // Every <svg> tag in it counts, so all of it is read (far more than any
+    // of ours holds is refused).
+    constexpr std::size_t kMaxSvgBytes = 8u << 20;
+    std::string text(head.begin(), head.end());
+    if (head.size() == 64 * 1024) {
+      std::string rest(kMaxSvgBytes, '\0');
+      in.read(rest.data(), static_cast<std::streamsize>(rest.size()));
+      rest.resize(static_cast<size_t>(in.gcount()));
+      if (text.size() + rest.size() > kMaxSvgBytes) return "an SVG over 8 MB";
+      text += rest;
+    }
+    return svgRefusal(text);
+  }
   return "not a PNG, JPEG or SVG picture";
 }
 

@@ -155,6 +155,16 @@ std::size_t Resources::unusedSpriteBytes() {
 
 void Resources::trimUnusedSprites() { keepCacheWithinBound(nullptr); }
 
+Resources::Counts Resources::counts() {
+  Cache& c = cache();
+  Counts n;
+  n.sprites = static_cast<int>(c.sprites.size());
+  for (auto& [path, entry] : c.sprites) n.spriteBytes += entry.sprite->bytes();
+  n.clips = static_cast<int>(c.clips.size());
+  n.prefabs = static_cast<int>(c.prefabs.size());
+  return n;
+}
+
 void Resources::keepCacheWithinBound(const Sprite* fresh) {
   // Pictures nobody holds are kept for a quick revisit, oldest dropped first
   // beyond the bound; pictures in use are never dropped. The fresh one counts

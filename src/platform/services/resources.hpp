@@ -53,6 +53,13 @@ class Resources {
   static std::size_t unusedSpriteBytes();
   // Drops unused pictures beyond the bound now (a scene just let go of its own).
   static void trimUnusedSprites();
+  // What is cached now (a long run's memory report).
+  struct Counts {
+    int sprites = 0;
+    std::size_t spriteBytes = 0;  // all cached pictures, held or not
+    int clips = 0, prefabs = 0;
+  };
+  static Counts counts();
   // Null, with one log line per run, when the sound is missing or damaged.
   static std::shared_ptr<AudioClip> clip(const std::string& path);
   // The cached sound, or null (nothing is loaded).

@@ -225,6 +225,16 @@ bool Storage::createDirectory(const std::string& path) {
   return true;
 }
 
+void Storage::removeStaleTemporaries(const std::string& path) {
+  auto m = checked("removeStaleTemporaries", path);
+  if (!m) return;
+  // Only a folder that is really inside the root, reached without links.
+  auto real = realPath(m->host());
+  auto realRoot = realPath(m->root);
+  if (!real || !realRoot || !isDir(*real) || !within(*real, *realRoot)) return;
+  pf::removeStaleTemporaries(*real);
+}
+
 bool Storage::writeAllBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
   auto m = checked("writeAllBytes", path);
   if (!m) return false;

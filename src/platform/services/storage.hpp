@@ -21,6 +21,9 @@ class Storage {
   static bool createDirectory(const std::string& path);
   // Replaces the file atomically; its folder must exist. Records a "file" event.
   static bool writeAllBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+  // Removes the temporary files of writes whose process is gone (killed
+  // half-way) from a folder; nothing else in it.
+  static void removeStaleTemporaries(const std::string& folder);
   // Removes one file (not a folder, not through a link). Records a "delete" event.
   static bool deleteFile(const std::string& path);
   // The path on this machine, or nothing when the device path is refused.

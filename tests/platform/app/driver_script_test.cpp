@@ -65,6 +65,32 @@ TEST_F(DriverScripts, HostileScriptsAreRefusedWithOneWholeLineOrStopAtTheTimeout
   }
 }
 
+// A harness's bound holds whatever timeouts the script sets, and a script
+// asking for less than the bound keeps its own.
+TEST_F(DriverScripts, ABoundOnTheRunHoldsOverTheScriptsOwnTimeouts) {
+  const struct {
+    const char* script;
+    double gameSeconds;
+  } cases[] = {
+      {R"([{"wait": 1e308}])", 3},
+      {R"([{"timeout": 1e308}, {"wait": 1e308}])", 3},
+      {R"([{"wait": 1}, {"timeout": 1e308}, {"wait": 1e308}])", 3},
+      {R"([{"timeout": 1}, {"wait": 1e308}])", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto fresh = std::make_unique<Engine>();
+    Log::setQuiet(true);
+    Resources::provideContent(*fresh);
+    ASSERT_TRUE(fresh->scenes().loadFromText("Test", R"({"objects": []})"));
+    Driver d(*fresh, 0.25f, ::testing::TempDir());
+    d.limitTime(3);
+    EXPECT_EQ(d.runText(c.script), 2);
+    EXPECT_NE(d.failure().find("timeout"), std::string::npos) << d.failure();
+    EXPECT_NEAR(fresh->unscaledTime(), c.gameSeconds, 0.26);
+  }
+}
+
 TEST_F(DriverScripts, ALongStepIsShortInTheReason) {
   Driver d(*engine, 1.0f / 60, ::testing::TempDir());
   EXPECT_EQ(d.runText(R"([{"jump": ")" + std::string(100000, 'x') + R"("}])"), 2);

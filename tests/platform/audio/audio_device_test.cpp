@@ -156,6 +156,27 @@ std::uint32_t sizeAt(const wavtest::Bytes& b, std::size_t at) {
 
 // A data chunk that claims four gigabytes over a few hundred bytes of samples
 // (what a fuzzer made of a real sound): the mixer is told what the file holds.
+// Files of other kinds under a sound's name are refused with the usual line;
+// the mixer's reading of them leaves nothing behind (a sanitized run checks).
+TEST_F(AudioDeviceTest, FilesOfOtherKindsAreRefusedAndLeaveNothingBehind) {
+  Audio::init(true);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"flac.wav", std::string("fLaC\0\0\0\x22", 8)},
+      {"midi.wav", std::string("MThd\0\0\0\6\0\1", 10)},
+      {"mp3.wav", std::string("ID3\3\0\0\0\0\0\0", 10)},
+      {"words.wav", "not a sound at all"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(c.name, wavtest::Bytes(c.bytes.begin(), c.bytes.end()));
+    EXPECT_EQ(AudioClip::load("Sounds/other", path), nullptr);
+    EXPECT_TRUE(Log::contains("Audio: the sound Sounds/other (" + path + ") is not a WAV file")) << Log::lines().back();
+  }
+}
+
 TEST_F(AudioDeviceTest, ASoundClaimingMoreThanItHoldsPlaysWhatItHolds) {
   wavtest::Bytes samples(400, 128);
   const wavtest::Bytes lying =

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/render/picture.hpp"
+#include "platform/services/picture_size.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/temp_dir.hpp"
 
@@ -79,6 +80,19 @@ TEST_F(PictureSize, PicturesBeyondTheCapOrOfNoSizeAreRefusedBeforeDecoding) {
       {"nul.svg", std::string("<svg xmlns=\"http://www.") + '\0' + R"(w3.org/2000/svg" width="36" height="42"></svg>)",
        "no <svg> element at its start"},
       {"commented.svg", "<!-- ours -->\n<!DOCTYPE svg>" + svg(R"(width="36" height="42")"), "", 36, 42},
+      // Read as the library reads them: every <svg> tag counts, a value's
+      // blanks and units its way, and a file without a size is not measured.
+      {"no-size.svg", svg(""), "an SVG that does not say its size"},
+      {"one-side.svg", svg(R"(width="36")"), "an SVG that says only one of its sides"},
+      {"blank-first.svg", svg(R"(width=" 36" height="42")"), "an SVG that says only one of its sides"},
+      {"percent.svg", svg(R"(width="50%" height="42" viewBox="0 0 10 20")"), "", 10, 42},
+      {"nested.svg", svg(R"(width="36" height="42")") + R"(<svg width="-36"/>)", "a picture of no size or a negative one"},
+      {"nested-huge.svg", svg(R"(width="36" height="42")") + R"(<g><svg height="1e30"></svg></g>)",
+       "a picture of 36 x 1000000000000 is over the 4096 x 4096 limit"},
+      {"size-outside-the-root.svg",
+       R"(<svg ="-36" height="42"><rect width=xmlns="http://www.w8.org/2000/svg& width="-36" height="42">)"
+       R"(<rect width="1" iehght="1"/></svg>)",
+       "an SVG that says only one of its sides"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +111,23 @@ TEST_F(PictureSize, PicturesBeyondTheCapOrOfNoSizeAreRefusedBeforeDecoding) {
       EXPECT_EQ(Log::lines(), (std::vector<std::string>{"Unreadable sprite: " + path + " (" + c.refusal + ")"}));
     }
   }
+}
+
+// Every picture the game ships says its size the way the check reads it.
+TEST_F(PictureSize, EveryShippedPictureIsAccepted) {
+  int seen = 0;
+  for (const auto& root : Resources::roots()) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      const std::string ext = it->path().extension().string();
+      if (ext != ".svg" && ext != ".png") continue;
+      if (it->path().string().find("/art/templates/") != std::string::npos) continue;  // build inputs with {{tokens}}
+      ++seen;
+      EXPECT_EQ(pictureRefusal(it->path().string()), std::nullopt) << it->path();
+    }
+  }
+  EXPECT_GT(seen, 100);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/services/storage.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/services/services_fixture.hpp"
@@ -85,6 +87,40 @@ TEST_F(StorageTest, WritingIntoAMissingFolderFailsWithoutAnEvent) {
   EXPECT_TRUE(fileEvents().empty());
   EXPECT_EQ(warnings().size(), 3u);
   EXPECT_EQ(listTree(work_.path()), std::vector<std::string>{"sdcard"});
+}
+
+// A snapshot write killed half-way leaves its temporary file; the next start
+// removes those of writers gone, and nothing else: not a live writer's, not
+// a picture, not a file that only looks a little like ours.
+TEST_F(StorageTest, TemporaryFilesOfWritersGoneAreRemovedAndNothingElse) {
+  ASSERT_TRUE(Storage::createDirectory("/mnt/sdcard/Gingerloft/"));
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getpid());
+  const std::vector<std::string> kept = {
+      "Gingerloft12252024143005.png",
+      "Gingerloft12252024143006.png.tmp-" + live + "-2",  // its writer may still rename it
+      "notes.tmp-" + dead,                                 // not our naming: no serial
+      "notes.tmp-" + dead + "-1x",
+      "holiday.jpg",
+  };
+  for (const auto& name : kept) writeFile(root() + "/Gingerloft/" + name, "x");
+  writeFile(root() + "/Gingerloft/Gingerloft12252024143007.png.tmp-" + dead + "-1", "half a pic");
+  writeFile(root() + "/Gingerloft/other.png.tmp-" + dead + "-12", "half");
+  writeFile(root() + "/outside-the-folder.png.tmp-" + dead + "-1", "not in the folder asked for");
+
+  Storage::removeStaleTemporaries("/mnt/sdcard/Gingerloft/");
+  std::vector<std::string> expected;
+  for (const auto& name : kept) expected.push_back("Gingerloft/" + name);
+  expected.push_back("outside-the-folder.png.tmp-" + dead + "-1");
+  std::sort(expected.begin(), expected.end());
+  auto found = listTree(root());
+  found.erase(std::remove(found.begin(), found.end(), "Gingerloft"), found.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected);
+  Storage::removeStaleTemporaries("/mnt/sdcard/Missing/");  // a folder not made yet: nothing to do
+  EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(StorageTest, AFileInTheWayOfAFolderFails) {
