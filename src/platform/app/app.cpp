@@ -33,7 +33,6 @@
 #include "platform/ui/frames.hpp"
 #include "platform/render/gl_pin.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/services/prepare.hpp"
 #include "platform/services/open_url.hpp"
 #include "platform/services/prepare.hpp"
 #include "platform/services/resources.hpp"
