@@ -153,6 +153,7 @@ void printSoakMemory(Engine& engine, Renderer* renderer, int session) {
   }
   // malloc_info's last totals cover every arena (mallinfo2 only the main one).
   std::size_t systemBytes = 0, freeBytes = 0, mmapBytes = 0;
+#if defined(__GLIBC__)
   char* xml = nullptr;
   std::size_t xmlSize = 0;
   if (FILE* m = open_memstream(&xml, &xmlSize)) {
@@ -172,6 +173,7 @@ void printSoakMemory(Engine& engine, Renderer* renderer, int session) {
       mmapBytes = sizeAfter("<total type=\"mmap\"");
     }
   }
+#endif
   const Resources::Counts rc = Resources::counts();
   std::fprintf(stderr,
                "soak: session %d memory: malloc in use %zu KB, malloc free %zu KB, malloc mmap %zu KB, heap %ld KB, anon %ld KB, "

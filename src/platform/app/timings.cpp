@@ -103,10 +103,12 @@ void Timings::step(Engine& engine, float dt) {
       atPeak_.atlasPages = frames->renderer->atlasPages();
       atPeak_.frameTargets = frames->renderer->frameTargets();
     }
+#if defined(__GLIBC__)
     const struct mallinfo2 heap = mallinfo2();
     atPeak_.heapInUse = heap.uordblks;
     atPeak_.heapFree = heap.fordblks;
     atPeak_.mapped = heap.hblkhd;
+#endif
     atPeak_.gameTime = engine.unscaledTime();
     atPeak_.sceneAge = sceneAge;
   }

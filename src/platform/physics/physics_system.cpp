@@ -1,7 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "platform/core/engine.hpp"
 
@@ -116,10 +116,14 @@ void Physics::sync() {
 }
 
 namespace {
+// Bit for bit (the browser's library has no std::bit_cast yet).
+inline std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 inline bool sameBits(const Vec3& a, const Vec3& b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  return bitsOf(a.x) == bitsOf(b.x) && bitsOf(a.y) == bitsOf(b.y) && bitsOf(a.z) == bitsOf(b.z);
 }
 }  // namespace
 
