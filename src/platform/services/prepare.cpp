@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -134,7 +135,13 @@ void ScenePreparer::begin(const std::string& scene) {
     if (auto file = Resources::locate(path, {".wav"})) jobs.push_back({path, *file, true});
   }
   expected_ = jobs.size();
-  if (!jobs.empty()) worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs), Resources::pictureCache());
+  if (jobs.empty()) return;
+  try {
+    worker_ = std::thread(&ScenePreparer::work, this, std::move(jobs), Resources::pictureCache());
+  } catch (const std::system_error&) {
+    // No threads here (the browser build): the scene loads its own, as without a preparer.
+    expected_ = 0;
+  }
 }
 
 void ScenePreparer::work(std::vector<Job> jobs, std::string cacheDir) {
